@@ -1,0 +1,7 @@
+#include "PMKey.h"
+
+#include "PMTableBase.h"
+
+PMKey::PMKey(PMTableBase* table) : MVCModel(table, nullptr) {}
+
+PMKey::~PMKey() = default;

@@ -1,0 +1,7 @@
+#include "PMReference.h"
+
+#include "PMModel.h"
+
+PMReference::PMReference(QPoint const& point, PMModel* model, char const* name) : DLine(point, model, name) {}
+
+PMReference::~PMReference() = default;

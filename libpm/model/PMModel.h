@@ -1,0 +1,194 @@
+#pragma once
+
+#include "DDiagram.h"
+#include "MVCContainer.h"
+
+#include <QStringList>
+
+#include <list>
+
+class PMDataType;
+class PMDomain;
+class PMFunction;
+class PMInherit;
+class PMProcedure;
+class PMReference;
+class PMRule;
+class PMSequence;
+class PMTableDerived;
+class PMTableNormal;
+class PMTrigger;
+class PMView;
+
+// The physical model document: one database design with its diagram of
+// tables, views, reference and inheritance lines and its non-graphical
+// objects. Abstract: a database module supplies the database type, the
+// keywords and the factories of the kinds whose classes are abstract here.
+class PMModel : public DDiagram {
+    Q_OBJECT
+
+public:
+    class Private;
+
+    explicit PMModel(MVCContainer* container);
+    ~PMModel() override;
+
+    // Plain accessors; none marks the model modified.
+    virtual void setDatabaseName(QString const& name);
+    virtual QString getDatabaseName();
+    virtual void setDescription(QString const& description);
+    virtual QString getDescription();
+    virtual void setAnnotation(QString const& annotation);
+    virtual QString getAnnotation();
+    virtual void setScriptCreateComments(bool on);
+    virtual bool getScriptCreateComments();
+    virtual void setScriptCreateScriptComments(bool on);
+    virtual bool getScriptCreateScriptComments();
+    virtual void setCreateOption(unsigned int options);
+    virtual void setCreateOption(bool on, unsigned int bits);
+    virtual unsigned int& getCreateOption();
+    virtual void setColumnCreateOption(unsigned int options);
+    virtual unsigned int& getColumnCreateOption();
+    virtual void setDisplayFlag(int bits);
+    virtual void doClearDisplayFlag(int bits);
+    virtual int getDisplayFlags();
+
+    // Feature flags of the grammar.
+    virtual bool getSupportsViews();
+    virtual bool getSupportsProcedures();
+    virtual bool getSupportsFunctions();
+    virtual bool getSupportsSequences();
+    virtual bool getSupportsTriggers();
+    virtual bool getSupportsDomains();
+    virtual bool getSupportsInheritance();
+    virtual bool getSupportsReferences();
+    virtual bool getSupportsComments();
+
+    virtual QString getDefaultSchema() const;
+    virtual QString getAliasSequence();
+    virtual QString getAliasDomain();
+
+    QPixmap getIcon() const override;
+    QWidget* getPropertiesWidget(QWidget* parent) override;
+    bool doDataClear() override;
+
+    // Folders of the object tree, made on first use.
+    virtual MVCContainer* getFolderTables();
+    virtual MVCContainer* getFolderViews();
+    virtual MVCContainer* getFolderReferences();
+    virtual MVCContainer* getFolderInheritances();
+    virtual MVCContainer* getFolderDomains();
+    virtual MVCContainer* getFolderProcedures();
+    virtual MVCContainer* getFolderFunctions();
+    virtual MVCContainer* getFolderRules();
+    virtual MVCContainer* getFolderSequences();
+    virtual MVCContainer* getFolderTriggers();
+
+    // Object creation. A factory may answer null for a kind the database lacks.
+    MVCModel* getNewObject(QPoint const& point) override;
+    virtual PMTableNormal* getNewTable(QPoint const& point) = 0;
+    virtual PMView* getNewView(QPoint const& point) = 0;
+    virtual PMReference* getNewReference(QPoint const& point) = 0;
+    virtual PMProcedure* getNewProcedure() = 0;
+    virtual PMFunction* getNewFunction() = 0;
+    virtual PMDomain* getNewDomain() = 0;
+    virtual PMTableDerived* getNewTableDerived(QPoint const& point) = 0;
+    virtual PMInherit* getNewInherit(QPoint const& point);
+    virtual PMSequence* getNewSequence() = 0;
+    virtual PMRule* getNewRule();
+    virtual PMTrigger* getNewTrigger();
+
+    virtual QString getDatabaseType() = 0;
+    // Null-terminated keywords offered for column and domain defaults.
+    virtual char const** getDefaultKeywords() = 0;
+
+    // Grammar and data types.
+    virtual void setGrammar(int grammar);
+    virtual int getGrammar();
+    virtual PMDataType* getDataType(QString const& name);
+    virtual QList<PMDataType*> getDataTypes();
+    virtual QString parseDataType(QString& syntax);
+    virtual QStringList getDataTypesParsed();
+    virtual PMDomain* getDomain(QString name, bool caseSensitive);
+    virtual bool doSaveGrammar(QDomDocument* doc, QDomElement* element);
+    virtual void doLoadGrammar(QDomElement* element);
+    // The grammar's record list, for database modules that fill it.
+    QList<PMDataType*>& getDataTypeList() { return listDataTypes; }
+
+    // Validation rule list.
+    virtual void getValidations(MVCModel::enumValidationLevels level);
+    virtual void setValidationPropertyValue(QString const& rule, QString const& severity);
+    virtual QString getValidationPropertyValue(QString const& rule);
+    virtual VTLProperty* getValidationProperty(QString const& rule);
+    virtual void doLoadValidation(QDomElement* element);
+    // Appends the "Validation" element to element.
+    virtual bool doSaveValidation(QDomDocument* doc, QDomElement* element);
+    std::list<VTLProperty*>& getValidationList() { return listValidations; }
+    // Deletes every rule of the list.
+    void doClearValidations();
+    void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
+
+    // XML of the model element and its children.
+    bool doSave(QDomDocument* doc, QDomElement* element) override;
+    bool doLoad(QDomElement* element) override;
+    bool doSaveObjects(QDomDocument* doc, QDomElement* element, bool selectedOnly) override;
+    bool doLoadObject(MVCModel** object, bool* reused, QDomElement* element, bool pasting) override;
+    virtual MVCModel* getModel(QDomElement* element);
+    using DDiagram::getModel;
+    void doPreSave() override;
+    void doPostLoad() override;
+    void doUpgrade() override;
+
+    Private* getPrivate() const { return d; }
+
+public Q_SLOTS:
+    bool cancel();
+
+Q_SIGNALS:
+    void signalMessageReverse(QString stringSeverity, QString stringMessage);
+    void signalOutputReverseClear();
+    void signalOutputReverseShow();
+    void signalMessageGeneration(QString stringSeverity, QString stringMessage);
+    void signalOutputGenerationClear();
+    void signalOutputGenerationShow();
+    void signalMessageImport(QString stringSeverity, QString stringMessage);
+
+protected:
+    // The rules of every object kind for the level, appended to list.
+    static void doGatherValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
+
+private:
+    MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
+
+    int grammar = 0;
+    QList<PMDataType*> listDataTypes;
+    bool supportsSequences = false;
+    bool supportsProcedures = false;
+    bool supportsFunctions = false;
+    bool supportsDomains = false;
+    bool supportsInheritance = false;
+    bool supportsViews = false;
+    bool supportsReferences = false;
+    bool supportsComments = false;
+    bool supportsTriggers = false;
+    bool scriptCreateComments = false;
+    bool scriptCreateScriptComments = true;
+    unsigned int createOption = 0x38;
+    unsigned int columnCreateOption = 15;
+    int displayFlags = 0;
+    QString description;
+    QString annotation;
+    QString databaseName;
+    std::list<VTLProperty*> listValidations;
+    MVCContainer* pfolderTables = nullptr;
+    MVCContainer* pfolderViews = nullptr;
+    MVCContainer* pfolderProcedures = nullptr;
+    MVCContainer* pfolderFunctions = nullptr;
+    MVCContainer* pfolderTriggers = nullptr;
+    MVCContainer* pfolderReferences = nullptr;
+    MVCContainer* pfolderInheritances = nullptr;
+    MVCContainer* pfolderDomains = nullptr;
+    MVCContainer* pfolderRules = nullptr;
+    MVCContainer* pfolderSequences = nullptr;
+    Private* d = nullptr;
+};

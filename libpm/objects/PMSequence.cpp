@@ -1,0 +1,7 @@
+#include "PMSequence.h"
+
+#include "PMModel.h"
+
+PMSequence::PMSequence(PMModel* model, char const* name) : MVCModel(model, name) {}
+
+PMSequence::~PMSequence() = default;

@@ -1,0 +1,7 @@
+#include "PMTrigger.h"
+
+#include "PMModel.h"
+
+PMTrigger::PMTrigger(PMModel* model, char const* name) : MVCModel(model, name) {}
+
+PMTrigger::~PMTrigger() = default;

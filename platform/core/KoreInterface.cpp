@@ -1,0 +1,3 @@
+#include "KoreInterface.h"
+
+kore::Interface::~Interface() = default;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "MVCModelFile.h"
+
+#include <QPointer>
+#include <QRect>
+
+class DDiagramEditor;
+class DDiagramEditorCanvas;
+class DObject;
+class MVCContainer;
+class QPainter;
+class QProgressDialog;
+
+// A diagram document: its objects are the DObject children, drawn in child
+// order. Draw modes 0 to 7 are the framework's own shapes.
+class DDiagram : public MVCModelFile {
+    Q_OBJECT
+
+public:
+    explicit DDiagram(MVCContainer* container);
+    ~DDiagram() override;
+
+    int getDrawMode() const { return nDrawMode; }
+    void setDrawMode(int mode) { nDrawMode = mode; }
+    // The object for a click in the current draw mode, or null.
+    virtual MVCModel* getNewObject(QPoint const& point);
+    MVCModel* getNewDText(QPoint const& point);
+    MVCModel* getNewDTitle(QPoint const& point);
+    MVCModel* getNewDLine(QPoint const& point);
+    MVCModel* getNewDRectangle(QPoint const& point);
+    MVCModel* getNewDEllipse(QPoint const& point);
+    MVCModel* getNewDImage(QPoint const& point);
+    MVCModel* getNewDArc(QPoint const& point);
+
+    QString getAuthor() const { return stringAuthor; }
+    void setAuthor(QString const& author) { stringAuthor = author; }
+
+    // Selection and visibility by class: exact name, or by inheritance.
+    void doSelectByClassName(QString const& className);
+    void doSelectByInherits(QString const& className);
+    void doHideByInherits(QString const& className, bool hide);
+    QList<DObject*> getObjects() const;
+
+    // The progress dialog of a long save (not owned).
+    QProgressDialog* getProgressDialog() const { return pprogress.data(); }
+    void setProgressDialog(QProgressDialog* dialog) { pprogress = dialog; }
+    void IncProgress();
+
+    DDiagramEditor* getDiagramEditor() const { return peditor.data(); }
+    void setDiagramEditor(DDiagramEditor* editor) { peditor = editor; }
+    DDiagramEditorCanvas* getEditorContainer() const;
+
+    // Repaints the editor, if one is open.
+    void update();
+    // Paints every visible object.
+    void doPaintObjects(QPainter* painter);
+    // The rectangle that holds every visible object.
+    QRect getObjectsRect() const;
+
+    // The document's XML.
+    virtual bool doSave(QDomDocument* doc, QDomElement* element);
+    bool doLoad(QDomElement* element) override;
+    virtual bool doSaveObjects(QDomDocument* doc, QDomElement* element, bool selectedOnly);
+    virtual bool doLoadObject(MVCModel** object, bool* reused, QDomElement* element, bool pasting);
+    bool doDataClear() override;
+    void doPreSave() override;
+    virtual void doPostLoad();
+    virtual void doUpgrade();
+    using MVCModel::doPostLoad;
+    using MVCModel::doSave;
+    using MVCModel::doLoad;
+
+    bool doLoadDocument(QDomElement* element, QString* error) override;
+    bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error) override;
+    // Reads the children of container as pasted objects; answers them.
+    ModelList doPaste(QDomElement* container);
+
+    // Saving the objects that saved objects use, each once.
+    bool getSaveUsed() const { return bSaveUsed; }
+    void setSaveUsed(bool on) { bSaveUsed = on; }
+    QDomElement& getSaveUsedElement() { return elementSaveUsed; }
+    void setSaveUsedElement(QDomElement const& element) { elementSaveUsed = element; }
+    ModelList& getSaveUsedList() { return listSaveUsed; }
+    // The objects made by the last paste.
+    ModelList& getPastedObjects() { return listPasted; }
+
+public Q_SLOTS:
+    void slotProperties();
+
+Q_SIGNALS:
+    void signalContentsChanged();
+
+private:
+    int nDrawMode = 0;
+    QString stringAuthor;
+    QPointer<QProgressDialog> pprogress;
+    QPointer<DDiagramEditor> peditor;
+    bool bSaveUsed = false;
+    QDomElement elementSaveUsed;
+    ModelList listSaveUsed;
+    ModelList listPasted;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MVCEditor.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DDiagram;
+class QScrollArea;
+
+// The drawing surface of a diagram editor: paints the diagram's objects and
+// turns clicks in a draw mode into new objects.
+class DDiagramEditorCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DDiagramEditorCanvas(DDiagram* diagram, QWidget* parent = nullptr);
+
+    // Grows the surface to hold every object plus a margin.
+    void setSize();
+    // Rounds the surface up to whole pages.
+    void ensurePages();
+    DDiagram* getDiagram() const { return pdiagram.data(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<DDiagram> pdiagram;
+};
+
+// The editor window of a diagram: the canvas in a scroll area.
+class DDiagramEditor : public MVCEditor {
+    Q_OBJECT
+
+public:
+    DDiagramEditor(DDiagram* diagram, QWidget* parent, char const* name, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~DDiagramEditor() override;
+
+    DDiagram* getDDiagram() const { return pdiagram.data(); }
+    DDiagramEditorCanvas* getContainer() const { return pcanvas; }
+
+public Q_SLOTS:
+    virtual void slotExportHTML();
+    virtual void slotPrintReport();
+
+private:
+    QPointer<DDiagram> pdiagram;
+    QScrollArea* pscroll = nullptr;
+    DDiagramEditorCanvas* pcanvas = nullptr;
+};

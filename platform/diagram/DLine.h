@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DObject.h"
+
+#include <QPolygon>
+
+// A line on a diagram between two boxes: references, inheritance lines. The
+// begin and end handles can be glued to boxes; the points between are bends.
+class DLine : public DObject {
+    Q_OBJECT
+
+public:
+    enum enumEOL { EndBegin = 0, EndEnd = 1 };
+    enum ArrowType { ArrowNone = 0, ArrowOpen = 1, ArrowFilled = 2, ArrowTriangle = 3 };
+
+    DLine(QPoint const& point, DDiagram* diagram, char const* name);
+    ~DLine() override;
+
+    // The points, first to last; always at least two.
+    QPolygon getPoints() const { return points; }
+    void setPoints(QPolygon const& polygon);
+
+    DHandle* getHandleBegin() const { return phandleBegin; }
+    DHandle* getHandleEnd() const { return phandleEnd; }
+    // The box the line's begin (0) or end (1) is glued to, or null.
+    DObject* connector(int end) const;
+    void moveHandleBy(DHandle* handle, QPoint const& offset);
+    // Glues an end to a box (null releases it).
+    void doGlue(int end, DObject* box);
+
+    void setArrowType(int type, int end);
+    int getArrowType(int end) const;
+    void drawArrow(QPainter* painter, float x, float y, float dx, float dy, float scale, int type);
+    // Where the segment from inner (inside rect) to outer leaves rect: r1 is
+    // the crossing point, r2 the point just outside. False when it does not.
+    bool intercept(QRect const& rect, QPoint const& inner, QPoint const& outer, QPoint& r1, QPoint& r2);
+
+    // Line settings: the routing mode (1 straight, 2 right-angled) and
+    // whether each end may be glued.
+    int getLineMode() const { return nLineMode; }
+    void setLineMode(int mode) { nLineMode = mode; }
+    bool getGlueBegin() const { return bGlueBegin; }
+    void setGlueBegin(bool on) { bGlueBegin = on; }
+    bool getGlueEnd() const { return bGlueEnd; }
+    void setGlueEnd(bool on) { bGlueEnd = on; }
+
+    QRect boundingRect() const override;
+    void moveBy(QPoint const& offset) override;
+    void doPaint(QPainter* painter) override;
+    using DObject::doPaint;
+    DObject* objectUnderPoint(QPoint const& point) override;
+    QString getProperties(QDomDocument* doc) override;
+    QPixmap getIcon() const override;
+
+    QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly) override;
+    bool doLoad(QDomElement* element) override;
+    // Restores the glue recorded in the element.
+    void doPostLoad(bool pastedOnly) override;
+    // Copy the line (points, arrows, settings) into another.
+    void doSave(DLine* other);
+    void doLoad(DLine* other);
+    using DObject::doLoad;
+    using DObject::doSave;
+
+private:
+    void doFollowGlue();
+
+    QPolygon points;
+    DHandle* phandleBegin = nullptr;
+    DHandle* phandleEnd = nullptr;
+    int nArrowBegin = ArrowNone;
+    int nArrowEnd = ArrowNone;
+    int nLineMode = 1;
+    bool bGlueBegin = true;
+    bool bGlueEnd = true;
+    // Object ids of the glued boxes read from a file, resolved after loading.
+    int nGlueBeginOID = 0;
+    int nGlueEndOID = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DRectangle.h"
+
+// The framework's own shapes (draw modes 0 to 7).
+class DText : public DRectangle {
+    Q_OBJECT
+public:
+    DText(QPoint const& point, DDiagram* diagram, char const* name);
+    void doPaint(QPainter* painter) override;
+    using DRectangle::doPaint;
+};
+
+class DTitle : public DRectangle {
+    Q_OBJECT
+public:
+    DTitle(QPoint const& point, DDiagram* diagram, char const* name);
+    void doPaint(QPainter* painter) override;
+    using DRectangle::doPaint;
+};
+
+class DEllipse : public DRectangle {
+    Q_OBJECT
+public:
+    DEllipse(QPoint const& point, DDiagram* diagram, char const* name);
+    void doPaint(QPainter* painter) override;
+    using DRectangle::doPaint;
+};
+
+class DImage : public DRectangle {
+    Q_OBJECT
+public:
+    DImage(QPoint const& point, DDiagram* diagram, char const* name);
+    void doPaint(QPainter* painter) override;
+    using DRectangle::doPaint;
+};
+
+class DArc : public DRectangle {
+    Q_OBJECT
+public:
+    DArc(QPoint const& point, DDiagram* diagram, char const* name);
+    void doPaint(QPainter* painter) override;
+    using DRectangle::doPaint;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "MVCModel.h"
+
+// A folder of the object tree: an object whose only content is its caption.
+class MVCContainer : public MVCModel {
+    Q_OBJECT
+
+public:
+    MVCContainer(QObject* parent, char const* caption);
+    ~MVCContainer() override;
+
+    QPixmap getIcon() const override;
+};

@@ -1,0 +1,779 @@
+#include "MVCModel.h"
+
+#include "MVCControllerListViewItem.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QHash<QString, QPixmap>& pixmapCache()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
+QPointer<QWidget>& editorParent()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+bool hasGui()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool matches(MVCModel const* object, QString const& name, QString const& schema, char const* className)
+{
+    if (!name.isEmpty() && object->getName() != name)
+        return false;
+    if (!schema.isEmpty() && object->getSchema() != schema)
+        return false;
+    return !className || object->inherits(className);
+}
+
+// Characters an XML attribute cannot carry exactly, and the escape itself.
+bool needsEscape(QString const& text, qsizetype i)
+{
+    char16_t c = text.at(i).unicode();
+    if (c == u'%' || c < 0x20 || c == 0x7f || c == 0xfffe || c == 0xffff)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode());
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !QChar::isHighSurrogate(text.at(i - 1).unicode());
+    return false;
+}
+
+int hexValue(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+MVCModel::MVCModel(QObject* parent, char const* name) : QObject(parent)
+{
+    if (name) {
+        setObjectName(QString::fromUtf8(name));
+        stringName = objectName();
+    }
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent))
+        owner->doIndexAdd(this);
+}
+
+MVCModel::~MVCModel()
+{
+    doUnlinkAll();
+
+    // Children go first, while this object is still a whole MVCModel; a
+    // child's destructor may delete siblings, so take them one at a time.
+    bDestroying = true;
+    while (!children().isEmpty())
+        delete children().constFirst();
+
+    if (plistViewItem) {
+        delete plistViewItem;
+        plistViewItem = nullptr;
+    }
+    MVCModel* owner = qobject_cast<MVCModel*>(parent());
+    if (owner && !owner->bDestroying)
+        owner->doIndexRemove(this);
+}
+
+void MVCModel::doUnlinkAll()
+{
+    bool hasModelChildren = false;
+    for (QObject* child : children()) {
+        if (qobject_cast<MVCModel*>(child)) {
+            hasModelChildren = true;
+            break;
+        }
+    }
+    if (!hasModelChildren) {
+        for (MVCModel* used : std::as_const(listUses))
+            if (used != this)
+                used->listUsedBy.removeOne(this);
+        for (MVCModel* user : std::as_const(listUsedBy))
+            if (user != this)
+                user->listUses.removeOne(this);
+        listUses.clear();
+        listUsedBy.clear();
+        return;
+    }
+
+    // The whole subtree dies: links inside it are simply dropped, links that
+    // leave it are removed on the far side.
+    ModelList subtree{this};
+    for (qsizetype i = 0; i < subtree.size(); ++i)
+        for (QObject* child : subtree.at(i)->children())
+            if (MVCModel* m = qobject_cast<MVCModel*>(child))
+                subtree.append(m);
+    QSet<MVCModel const*> inside(subtree.cbegin(), subtree.cend());
+    for (MVCModel* m : std::as_const(subtree)) {
+        for (MVCModel* used : std::as_const(m->listUses))
+            if (!inside.contains(used))
+                used->listUsedBy.removeOne(m);
+        for (MVCModel* user : std::as_const(m->listUsedBy))
+            if (!inside.contains(user))
+                user->listUses.removeOne(m);
+        m->listUses.clear();
+        m->listUsedBy.clear();
+    }
+}
+
+QString MVCModel::getClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+// ---- identity --------------------------------------------------------------
+
+void MVCModel::setOID(int oid)
+{
+    if (oid == nOID)
+        return;
+    int old = nOID;
+    nOID = oid;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        owner->doIndexRenumber(this, old);
+}
+
+int MVCModel::getNextOID(bool take)
+{
+    int next = nNextOID;
+    if (take)
+        ++nNextOID;
+    return next;
+}
+
+void MVCModel::setName(QString const& name)
+{
+    if (name == stringName)
+        return;
+    QString old = stringName;
+    stringName = name;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        owner->doIndexRename(this, old);
+}
+
+void MVCModel::setCode(QString const& code)
+{
+    if (code == stringCode)
+        return;
+    QString old = stringCode;
+    stringCode = code;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        owner->doIndexRecode(this, old);
+}
+
+QString MVCModel::getListViewItemText()
+{
+    if (stringSchema.isEmpty())
+        return stringName;
+    return stringSchema + QLatin1Char('.') + stringName;
+}
+
+// ---- child index -------------------------------------------------------------
+
+void MVCModel::doIndexAdd(MVCModel* child)
+{
+    if (child->nOID > 0) {
+        hashChildOID.insert(child->nOID, child);
+        if (child->nOID >= nNextOID)
+            nNextOID = child->nOID + 1;
+    }
+    if (!child->stringName.isEmpty())
+        hashChildName.insert(child->stringName, child);
+    if (!child->stringCode.isEmpty())
+        hashChildCode.insert(child->stringCode, child);
+}
+
+void MVCModel::doIndexRemove(MVCModel* child)
+{
+    if (child->nOID > 0)
+        hashChildOID.remove(child->nOID, child);
+    if (!child->stringName.isEmpty())
+        hashChildName.remove(child->stringName, child);
+    if (!child->stringCode.isEmpty())
+        hashChildCode.remove(child->stringCode, child);
+}
+
+void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
+{
+    if (!oldName.isEmpty())
+        hashChildName.remove(oldName, child);
+    if (!child->stringName.isEmpty())
+        hashChildName.insert(child->stringName, child);
+}
+
+void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
+{
+    if (oldOID > 0)
+        hashChildOID.remove(oldOID, child);
+    if (child->nOID > 0) {
+        hashChildOID.insert(child->nOID, child);
+        if (child->nOID >= nNextOID)
+            nNextOID = child->nOID + 1;
+    }
+}
+
+void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
+{
+    if (!oldCode.isEmpty())
+        hashChildCode.remove(oldCode, child);
+    if (!child->stringCode.isEmpty())
+        hashChildCode.insert(child->stringCode, child);
+}
+
+void MVCModel::childEvent(QChildEvent* event)
+{
+    // A child constructed here registers itself from its constructor (it is
+    // not yet an MVCModel when ChildAdded arrives); this handles re-parenting
+    // of whole objects.
+    if (event->added()) {
+        if (MVCModel* child = dynamic_cast<MVCModel*>(event->child()))
+            doIndexAdd(child);
+    } else if (event->removed()) {
+        if (MVCModel* child = dynamic_cast<MVCModel*>(event->child()))
+            doIndexRemove(child);
+    }
+    QObject::childEvent(event);
+}
+
+// ---- queries -------------------------------------------------------------------
+
+MVCModel* MVCModel::getParent(char const* className) const
+{
+    for (QObject* p = parent(); p; p = p->parent()) {
+        MVCModel* m = qobject_cast<MVCModel*>(p);
+        if (m && (!className || !*className || m->inherits(className)))
+            return m;
+    }
+    return nullptr;
+}
+
+void MVCModel::collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
+                             int depth) const
+{
+    for (QObject* child : children()) {
+        MVCModel* m = qobject_cast<MVCModel*>(child);
+        if (!m)
+            continue;
+        if (matches(m, name, schema, className))
+            result.append(m);
+        if (depth != 1)
+            m->collectModels(result, name, schema, className, depth < 0 ? depth : depth - 1);
+    }
+}
+
+ModelList MVCModel::getModels(QString const& name, QString const& schema, QString const& className, int depth) const
+{
+    ModelList result;
+    if (depth == 0)
+        return result;
+    QByteArray cls = className.toLatin1();
+    char const* clsName = className.isEmpty() ? nullptr : cls.constData();
+    if (depth == 1 && !name.isEmpty()) {
+        // Hash values come newest first; child order is insertion order.
+        ModelList named = hashChildName.values(name);
+        for (auto it = named.crbegin(); it != named.crend(); ++it)
+            if (matches(*it, name, schema, clsName))
+                result.append(*it);
+        return result;
+    }
+    collectModels(result, name, schema, clsName, depth);
+    return result;
+}
+
+ModelList MVCModel::getUses(QString const& name, QString const& schema, QString const& className, int) const
+{
+    ModelList result;
+    QByteArray cls = className.toLatin1();
+    char const* clsName = className.isEmpty() ? nullptr : cls.constData();
+    for (MVCModel* used : listUses)
+        if (matches(used, name, schema, clsName))
+            result.append(used);
+    return result;
+}
+
+MVCModel* MVCModel::getChild(int oid) const
+{
+    ModelList found = hashChildOID.values(oid);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+ModelList MVCModel::getChildrenNamed(QString const& name) const
+{
+    ModelList named = hashChildName.values(name);
+    std::reverse(named.begin(), named.end());
+    return named;
+}
+
+MVCModel* MVCModel::getModel(VTLObjectPathList const& path, unsigned int depth) const
+{
+    MVCModel const* current = this;
+    for (qsizetype i = depth; i < path.size(); ++i) {
+        VTLObjectPathItem const& item = path.at(i);
+        MVCModel* next = nullptr;
+        if (item.getType() == VTLObjectPathItem::TypeObject) {
+            next = qobject_cast<MVCModel*>(item.getObject());
+            if (next && next->parent() != current)
+                next = nullptr;
+        } else if (item.getType() == VTLObjectPathItem::TypeOID) {
+            next = current->getChild(item.getOID());
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return current == this ? nullptr : const_cast<MVCModel*>(current);
+}
+
+MVCModel* MVCModel::getModel(int oid) const
+{
+    if (MVCModel* child = getChild(oid))
+        return child;
+    for (QObject* child : children())
+        if (MVCModel* m = qobject_cast<MVCModel*>(child))
+            if (MVCModel* found = m->getModel(oid))
+                return found;
+    return nullptr;
+}
+
+VTLObjectPathList MVCModel::getPath(MVCModel const* root) const
+{
+    VTLObjectPathList path;
+    for (MVCModel const* m = this; m && m != root; m = qobject_cast<MVCModel*>(m->parent()))
+        path.prepend(VTLObjectPathItem(VTLObjectPathItem::TypeOID, m->getOID()));
+    return path;
+}
+
+QString MVCModel::getPathString(MVCModel const* root) const
+{
+    QStringList ids;
+    for (VTLObjectPathItem const& item : getPath(root))
+        ids.append(QString::number(item.getOID()));
+    return ids.join(QLatin1Char(','));
+}
+
+MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) const
+{
+    if (!obj)
+        return nullptr;
+    char const* cls = obj->metaObject()->className();
+    auto sibling = [&](QMultiHash<QString, MVCModel*> const& hash, QString const& key,
+                       QString (MVCModel::*field)() const) -> MVCModel* {
+        if (key.isEmpty()) {
+            for (QObject* child : children()) {
+                MVCModel* m = qobject_cast<MVCModel*>(child);
+                if (m && m != obj && (m->*field)().isEmpty() && qstrcmp(m->metaObject()->className(), cls) == 0)
+                    return m;
+            }
+            return nullptr;
+        }
+        for (auto it = hash.constFind(key); it != hash.constEnd() && it.key() == key; ++it)
+            if (it.value() != obj && qstrcmp(it.value()->metaObject()->className(), cls) == 0)
+                return it.value();
+        return nullptr;
+    };
+    MVCModel* found = nullptr;
+    if (nameFlag) {
+        if (MVCModel* m = sibling(hashChildName, obj->getName(), &MVCModel::getName)) {
+            *nameFlag = true;
+            found = m;
+        }
+    }
+    if (codeFlag) {
+        if (MVCModel* m = sibling(hashChildCode, obj->getCode(), &MVCModel::getCode)) {
+            *codeFlag = true;
+            if (!found)
+                found = m;
+        }
+    }
+    return found;
+}
+
+void MVCModel::doModelDelete(QString const& name, QString const& schema, QString const& className)
+{
+    const ModelList doomed = getModels(name, schema, className, 1);
+    for (MVCModel* m : doomed)
+        delete m;
+}
+
+// ---- links -----------------------------------------------------------------------
+
+void MVCModel::doUsesAdd(MVCModel* used)
+{
+    if (used)
+        listUses.append(used);
+}
+
+void MVCModel::doUsesRemove(MVCModel* used)
+{
+    listUses.removeOne(used);
+}
+
+void MVCModel::doUsedByAdd(MVCModel* user)
+{
+    if (user)
+        listUsedBy.append(user);
+}
+
+void MVCModel::doUsedByRemove(MVCModel* user, bool alsoUses)
+{
+    listUsedBy.removeOne(user);
+    if (alsoUses && user)
+        user->doUsesRemove(this);
+}
+
+void MVCModel::doUsedByApply()
+{
+    const ModelList users = listUsedBy;
+    for (MVCModel* user : users)
+        user->doUsesApply(this);
+}
+
+void MVCModel::doUsesApply(MVCModel*) {}
+
+// ---- tree --------------------------------------------------------------------------
+
+void MVCModel::setListViewItem(MVCControllerListViewItem* parentItem)
+{
+    if (!parentItem)
+        return;
+    delete plistViewItem;
+    plistViewItem = getListViewItem(parentItem);
+}
+
+MVCControllerListViewItem* MVCModel::getListViewItem(MVCControllerListViewItem* parent)
+{
+    return new MVCControllerListViewItem(this, parent);
+}
+
+MVCControllerListViewItem* MVCModel::getListViewItem(MVCControllerListView* view)
+{
+    if (!view)
+        return nullptr;
+    delete plistViewItem;
+    plistViewItem = new MVCControllerListViewItem(this, view);
+    return plistViewItem;
+}
+
+// ---- XML ----------------------------------------------------------------------------
+
+QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = doc->createElement(getClassName());
+    element.setAttribute(QStringLiteral("OID"), nOID);
+    if (!stringName.isEmpty())
+        element.setAttribute(QStringLiteral("Name"), stringName);
+    if (!stringSchema.isEmpty())
+        element.setAttribute(QStringLiteral("Schema"), stringSchema);
+    if (!stringCode.isEmpty())
+        element.setAttribute(QStringLiteral("Code"), stringCode);
+    if (!stringComment.isEmpty()) {
+        unsigned long size = 0;
+        element.setAttribute(QStringLiteral("Comment"), getEncoded(stringComment, &size));
+        element.setAttribute(QStringLiteral("CommentSize"), QString::number(size));
+    }
+    if (!bCreateSQLCreate)
+        element.setAttribute(QStringLiteral("ExcludeCreate"), QStringLiteral("1"));
+    if (!bCreateSQLDrop)
+        element.setAttribute(QStringLiteral("ExcludeDrop"), QStringLiteral("1"));
+    if (bCreateSQLCreateManual)
+        element.setAttribute(QStringLiteral("CreateManual"), QStringLiteral("1"));
+    if (bCreateSQLDropManual)
+        element.setAttribute(QStringLiteral("DropManual"), QStringLiteral("1"));
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("CreateManualText"), stringCreateManual);
+    longText(QStringLiteral("DropManualText"), stringDropManual);
+    if (parent)
+        parent->appendChild(element);
+    return element;
+}
+
+bool MVCModel::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool ok = true;
+    auto longText = [&](QString const& attribute, QString const& fallback) -> QString {
+        QString sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(sizeAttribute))
+            return element->attribute(attribute, fallback);
+        bool fieldOk = false;
+        QString text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &fieldOk);
+        if (!fieldOk) {
+            ok = false;
+            std::fprintf(stdout, "[%s][%d] ERROR: malformed text in attribute %s of %s\n", "MVCModel", __LINE__,
+                         qPrintable(attribute), qPrintable(element->tagName()));
+        }
+        return text;
+    };
+    setOID(element->attribute(QStringLiteral("OID")).toInt());
+    setName(element->attribute(QStringLiteral("Name")));
+    stringSchema = element->attribute(QStringLiteral("Schema"));
+    setCode(element->attribute(QStringLiteral("Code")));
+    stringComment = longText(QStringLiteral("Comment"), QString());
+    bCreateSQLCreate = element->attribute(QStringLiteral("ExcludeCreate")) != QLatin1String("1");
+    bCreateSQLDrop = element->attribute(QStringLiteral("ExcludeDrop")) != QLatin1String("1");
+    bCreateSQLCreateManual = element->attribute(QStringLiteral("CreateManual")) == QLatin1String("1");
+    bCreateSQLDropManual = element->attribute(QStringLiteral("DropManual")) == QLatin1String("1");
+    stringCreateManual = longText(QStringLiteral("CreateManualText"), QString());
+    stringDropManual = longText(QStringLiteral("DropManualText"), QString());
+    return ok;
+}
+
+void MVCModel::doSave(MVCModel* other)
+{
+    if (other)
+        other->doLoad(this);
+}
+
+void MVCModel::doLoad(MVCModel* other)
+{
+    if (!other || other == this)
+        return;
+    setOID(other->nOID);
+    setName(other->stringName);
+    stringSchema = other->stringSchema;
+    setCode(other->stringCode);
+    stringComment = other->stringComment;
+    penLine = other->penLine;
+    brushFill = other->brushFill;
+    penFont = other->penFont;
+    fontText = other->fontText;
+    nAlign = other->nAlign;
+    nTextField = other->nTextField;
+    bCreateSQLCreate = other->bCreateSQLCreate;
+    bCreateSQLDrop = other->bCreateSQLDrop;
+    bCreateSQLCreateManual = other->bCreateSQLCreateManual;
+    bCreateSQLDropManual = other->bCreateSQLDropManual;
+    stringCreateManual = other->stringCreateManual;
+    stringDropManual = other->stringDropManual;
+}
+
+QString MVCModel::getEncoded(QString const& text, unsigned long* size)
+{
+    if (size)
+        *size = static_cast<unsigned long>(text.size());
+    QString encoded;
+    encoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (needsEscape(text, i))
+            encoded += QStringLiteral("%%1").arg(text.at(i).unicode(), 4, 16, QLatin1Char('0'));
+        else
+            encoded += text.at(i);
+    }
+    return encoded;
+}
+
+QString MVCModel::getDecoded(QString const& text, unsigned long size, bool* ok)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    bool good = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c != QLatin1Char('%')) {
+            decoded += c;
+            continue;
+        }
+        int value = 0;
+        if (i + 4 >= text.size()) {
+            good = false;
+            break;
+        }
+        for (int k = 1; k <= 4; ++k) {
+            int digit = hexValue(text.at(i + k));
+            if (digit < 0) {
+                good = false;
+                break;
+            }
+            value = value * 16 + digit;
+        }
+        if (!good)
+            break;
+        decoded += QChar(static_cast<char16_t>(value));
+        i += 4;
+    }
+    if (good && static_cast<unsigned long>(decoded.size()) != size)
+        good = false;
+    if (ok)
+        *ok = good;
+    return good ? decoded : QString();
+}
+
+// ---- passes and validation --------------------------------------------------------
+
+void MVCModel::doPreSave()
+{
+    if (nOID < 1)
+        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+            setOID(owner->getNextOID(true));
+}
+
+void MVCModel::doPostLoad(bool) {}
+
+void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& severity)
+{
+    if (!property)
+        return;
+    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
+                                        QStringLiteral("Error")};
+    property->setChoices(severities);
+    property->setValue(severity);
+}
+
+void MVCModel::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList) {}
+
+// ---- pixmaps ------------------------------------------------------------------------
+
+void MVCModel::insertPixmapIntoCache(QString const& name, QPixmap* pixmap)
+{
+    if (!pixmap)
+        return;
+    pixmapCache().insert(name, *pixmap);
+    delete pixmap;
+}
+
+void MVCModel::doCachePixmap(QString const& name, QString const& resource)
+{
+    if (pixmapCache().contains(name) || !hasGui())
+        return;
+    insertPixmapIntoCache(name, new QPixmap(resource));
+}
+
+QPixmap MVCModel::getPixmapFromCache(QString const& name)
+{
+    return pixmapCache().value(name);
+}
+
+QPixmap MVCModel::getIcon() const
+{
+    return QPixmap();
+}
+
+// ---- dialogs and messages -----------------------------------------------------------
+
+QWidget* MVCModel::getPropertiesWidget(QWidget*)
+{
+    return nullptr;
+}
+
+bool MVCModel::slotProperties(QWidget* parent)
+{
+    QWidget* widget = getPropertiesWidget(parent);
+    if (!widget)
+        return false;
+    QPointer<QWidget> guard(widget);
+    bool accepted = false;
+    if (QDialog* dialog = qobject_cast<QDialog*>(widget)) {
+        accepted = dialog->exec() == QDialog::Accepted;
+    } else {
+        QDialog frame(parent);
+        QVBoxLayout* layout = new QVBoxLayout(&frame);
+        widget->setParent(&frame);
+        layout->addWidget(widget);
+        QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &frame);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &frame, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &frame, &QDialog::reject);
+        layout->addWidget(buttons);
+        accepted = frame.exec() == QDialog::Accepted;
+        if (accepted && guard)
+            QMetaObject::invokeMethod(guard.data(), "slotApply", Qt::DirectConnection);
+        return accepted;
+    }
+    if (accepted && guard)
+        QMetaObject::invokeMethod(guard.data(), "slotApply", Qt::DirectConnection);
+    delete guard.data();
+    return accepted;
+}
+
+QWidget* MVCModel::getEditorParent() const
+{
+    return editorParent().data();
+}
+
+void MVCModel::setEditorParent(QWidget* parent)
+{
+    editorParent() = parent;
+}
+
+void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString const& title, QString const& text)
+{
+    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
+    std::fflush(stderr);
+    // Only a visible desktop shows a box; offscreen and tests must never block.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        QGuiApplication::platformName() == QLatin1String("minimal"))
+        return;
+    if (severity == QLatin1String("ERROR"))
+        QMessageBox::critical(parent, title, text);
+    else if (severity == QLatin1String("WARNING"))
+        QMessageBox::warning(parent, title, text);
+    else
+        QMessageBox::information(parent, title, text);
+}
+
+void MVCModel::slotGoToView(VTLObjectPathList path, unsigned int depth)
+{
+    if (static_cast<qsizetype>(depth) >= path.size())
+        return;
+    if (MVCModel* child = getModel(VTLObjectPathList{path.at(depth)}, 0))
+        child->slotGoToView(path, depth + 1);
+}
+
+void MVCModel::slotDelete(bool)
+{
+    deleteLater();
+}
+
+// ---- defaults ---------------------------------------------------------------------------
+
+QString MVCModel::getSQLCreate(bool)
+{
+    return QString();
+}
+
+QString MVCModel::getSQLDrop(bool)
+{
+    return QString();
+}
+
+bool MVCModel::doDataClear()
+{
+    return true;
+}
+
+void MVCModel::doUpdate() {}
+
+QString MVCModel::getExportDescription(MVCExportHTML*, bool)
+{
+    return QString();
+}

@@ -1,0 +1,127 @@
+#include "MVCModelFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString const MVCModelFile::rootTag = QStringLiteral("ModelFile");
+QString const MVCModelFile::moduleAttribute = QStringLiteral("Module");
+
+MVCModelFile::MVCModelFile(QObject* parent, char const* name) : MVCModel(parent, name) {}
+
+MVCModelFile::~MVCModelFile() = default;
+
+void MVCModelFile::setModified(bool modified)
+{
+    if (bModified == modified)
+        return;
+    bModified = modified;
+    Q_EMIT signalModified(modified);
+}
+
+bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = doc.createElement(rootTag);
+    root.setAttribute(QStringLiteral("Version"), QStringLiteral("1"));
+    root.setAttribute(moduleAttribute, stringModule);
+    doc.appendChild(root);
+    if (!doSaveDocument(&doc, &root, error))
+        return false;
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QByteArray data = doc.toByteArray(1);
+    if (file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    stringFileName = fileName;
+    setModified(false);
+    return true;
+}
+
+bool MVCModelFile::doReadFile(QString const& fileName, QDomDocument* doc, QString* module, QString* error)
+{
+    auto fail = [&](QString const& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile())
+        return fail(QStringLiteral("%1: no such file").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: cannot read: %2").arg(fileName, file.errorString()));
+    QString message;
+    int line = 0;
+    int column = 0;
+    QDomDocument parsed;
+    if (!parsed.setContent(&file, &message, &line, &column))
+        return fail(QStringLiteral("%1:%2:%3: not a well-formed XML file: %4")
+                        .arg(fileName)
+                        .arg(line)
+                        .arg(column)
+                        .arg(message));
+    QDomElement root = parsed.documentElement();
+    if (root.tagName() != rootTag)
+        return fail(QStringLiteral("%1:%2:%3: not a model file (root element <%4>, expected <%5>)")
+                        .arg(fileName)
+                        .arg(root.lineNumber())
+                        .arg(root.columnNumber())
+                        .arg(root.tagName(), rootTag));
+    if (getDocumentElement(parsed).isNull())
+        return fail(QStringLiteral("%1:%2:%3: the model file holds no model")
+                        .arg(fileName)
+                        .arg(root.lineNumber())
+                        .arg(root.columnNumber()));
+    if (module)
+        *module = root.attribute(moduleAttribute);
+    if (doc)
+        *doc = parsed;
+    return true;
+}
+
+QDomElement MVCModelFile::getDocumentElement(QDomDocument const& doc)
+{
+    return doc.documentElement().firstChildElement();
+}
+
+bool MVCModelFile::doLoadDocument(QDomElement* element, QString*)
+{
+    bool ok = doLoad(element);
+    bLoadedFromFile = true;
+    setModified(false);
+    return ok;
+}
+
+bool MVCModelFile::doSaveDocument(QDomDocument* doc, QDomElement* root, QString*)
+{
+    doSave(doc, root, false);
+    return true;
+}
+
+bool MVCModelFile::slotOpen(QString const& fileName)
+{
+    QDomDocument doc;
+    QString error;
+    if (!doReadFile(fileName, &doc, nullptr, &error)) {
+        doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
+        return false;
+    }
+    QDomElement element = getDocumentElement(doc);
+    if (!doLoadDocument(&element, &error)) {
+        doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
+        return false;
+    }
+    stringFileName = fileName;
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "MVCModel.h"
+
+// A document kept in a file of its own: the model file, whose root element
+// records which module opens it and holds the document's element.
+class MVCModelFile : public MVCModel {
+    Q_OBJECT
+
+public:
+    static QString const rootTag;      // "ModelFile"
+    static QString const moduleAttribute;
+
+    MVCModelFile(QObject* parent, char const* name);
+    ~MVCModelFile() override;
+
+    bool isModified() const { return bModified; }
+    void setModified(bool modified);
+    QString getFileName() const { return stringFileName; }
+    void setFileName(QString const& fileName) { stringFileName = fileName; }
+    bool getOpenWithEditor() const { return bOpenWithEditor; }
+    void setOpenWithEditor(bool open) { bOpenWithEditor = open; }
+    // Set once the document element has been read from a file.
+    bool getLoadedFromFile() const { return bLoadedFromFile; }
+    void setLoadedFromFile(bool loaded) { bLoadedFromFile = loaded; }
+    // The module that opens the file (recorded in the root element).
+    QString getModule() const { return stringModule; }
+    void setModule(QString const& module) { stringModule = module; }
+
+    // Writes the whole file atomically (a temporary file in the same folder,
+    // flushed, renamed over the old one). On failure the old file is intact
+    // and error holds the reason.
+    bool doSaveFile(QString const& fileName, QString* error);
+
+    // Parses a model file: on success doc holds it and module names the module
+    // that opens it; otherwise error names the file, line and column.
+    static bool doReadFile(QString const& fileName, QDomDocument* doc, QString* module, QString* error);
+    // The document's element inside a parsed file.
+    static QDomElement getDocumentElement(QDomDocument const& doc);
+
+    // Builds the document from its element, replacing nothing on failure of
+    // the caller's own object (callers load into a new document).
+    virtual bool doLoadDocument(QDomElement* element, QString* error);
+    // Appends the document's element under root; false when cancelled.
+    virtual bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error);
+
+public Q_SLOTS:
+    virtual bool slotOpen(QString const& fileName);
+
+Q_SIGNALS:
+    void signalModified(bool modified);
+
+private:
+    bool bModified = false;
+    bool bOpenWithEditor = false;
+    bool bLoadedFromFile = false;
+    QString stringFileName;
+    QString stringModule;
+};

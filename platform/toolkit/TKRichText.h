@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Helpers for rich (HTML-like) text.
+class TKRichText {
+public:
+    // The text with every tag ("<...>") removed and the common entities resolved.
+    static QString deleteTags(QString const& text);
+};
