@@ -1,16 +1,15 @@
 #pragma once
 
+#include "DDiagramEditor.h"
 #include "MVCModelFile.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 #include <QRect>
 
-class DDiagramEditor;
-class DDiagramEditorCanvas;
 class DObject;
 class MVCContainer;
 class QPainter;
-class QProgressDialog;
 
 // A diagram document: its objects are the DObject children, drawn in child
 // order. Draw modes 0 to 7 are the framework's own shapes.
@@ -73,6 +72,8 @@ public:
 
     bool doLoadDocument(QDomElement* element, QString* error) override;
     bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error) override;
+    // Saves the selected objects with the objects they use (for copying).
+    bool doSaveSelection(QDomDocument* doc, QDomElement* element);
     // Reads the children of container as pasted objects; answers them.
     ModelList doPaste(QDomElement* container);
 
@@ -85,6 +86,8 @@ public:
     // The objects made by the last paste.
     ModelList& getPastedObjects() { return listPasted; }
 
+    using MVCModel::slotProperties;
+
 public Q_SLOTS:
     void slotProperties();
 
@@ -92,7 +95,7 @@ Q_SIGNALS:
     void signalContentsChanged();
 
 private:
-    int nDrawMode = 0;
+    int nDrawMode = -1;
     QString stringAuthor;
     QPointer<QProgressDialog> pprogress;
     QPointer<DDiagramEditor> peditor;

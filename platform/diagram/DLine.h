@@ -62,8 +62,11 @@ public:
     using DObject::doLoad;
     using DObject::doSave;
 
-private:
+    // Moves the glued ends to the centres of their boxes.
     void doFollowGlue();
+
+private:
+    DHandle* getHandle(int end) const { return end == EndBegin ? phandleBegin : phandleEnd; }
 
     QPolygon points;
     DHandle* phandleBegin = nullptr;

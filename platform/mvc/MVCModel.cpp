@@ -1,6 +1,7 @@
 #include "MVCModel.h"
 
 #include "MVCControllerListViewItem.h"
+#include "MVCModelFile.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -516,6 +517,19 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
     return element;
 }
 
+void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
+{
+    QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
+                          .arg(element->lineNumber())
+                          .arg(element->columnNumber())
+                          .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
+    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
+    if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
+        file->doReportLoadError(message);
+    else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
+        self->doReportLoadError(message);
+}
+
 bool MVCModel::doLoad(QDomElement* element)
 {
     if (!element)
@@ -529,8 +543,7 @@ bool MVCModel::doLoad(QDomElement* element)
         QString text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &fieldOk);
         if (!fieldOk) {
             ok = false;
-            std::fprintf(stdout, "[%s][%d] ERROR: malformed text in attribute %s of %s\n", "MVCModel", __LINE__,
-                         qPrintable(attribute), qPrintable(element->tagName()));
+            doReportMalformed(element, attribute);
         }
         return text;
     };

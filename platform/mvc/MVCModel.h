@@ -159,6 +159,10 @@ public:
     // its length differs from size, and the answer is then empty.
     static QString getDecoded(QString const& text, unsigned long size, bool* ok = nullptr);
 
+    // Reports a long-text attribute whose text does not match its size to
+    // the document being read (the load then fails).
+    void doReportMalformed(QDomElement const* element, QString const& attribute);
+
     // Passes of the model around saving and loading.
     virtual void doPreSave();
     virtual void doPostLoad(bool pastedOnly);

@@ -95,11 +95,14 @@ QDomElement MVCModelFile::getDocumentElement(QDomDocument const& doc)
     return doc.documentElement().firstChildElement();
 }
 
-bool MVCModelFile::doLoadDocument(QDomElement* element, QString*)
+bool MVCModelFile::doLoadDocument(QDomElement* element, QString* error)
 {
-    bool ok = doLoad(element);
+    listLoadErrors.clear();
+    bool ok = doLoad(element) && listLoadErrors.isEmpty();
     bLoadedFromFile = true;
     setModified(false);
+    if (!ok && error)
+        *error = listLoadErrors.join(QLatin1Char('\n'));
     return ok;
 }
 

@@ -44,6 +44,11 @@ public:
     // Appends the document's element under root; false when cancelled.
     virtual bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error);
 
+    // Problems met while reading the document; a load with any fails.
+    void doReportLoadError(QString const& message) { listLoadErrors.append(message); }
+    QStringList const& getLoadErrors() const { return listLoadErrors; }
+    void clearLoadErrors() { listLoadErrors.clear(); }
+
 public Q_SLOTS:
     virtual bool slotOpen(QString const& fileName);
 
@@ -56,4 +61,5 @@ private:
     bool bLoadedFromFile = false;
     QString stringFileName;
     QString stringModule;
+    QStringList listLoadErrors;
 };

@@ -1,0 +1,304 @@
+#include "DDiagram.h"
+
+#include "DDiagramEditor.h"
+#include "DLine.h"
+#include "DShapes.h"
+#include "MVCContainer.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QProgressDialog>
+
+DDiagram::DDiagram(MVCContainer* container) : MVCModelFile(container, nullptr) {}
+
+DDiagram::~DDiagram() = default;
+
+MVCModel* DDiagram::getNewObject(QPoint const& point)
+{
+    switch (nDrawMode) {
+    case 0:
+    case 1:
+        return getNewDText(point);
+    case 2:
+        return getNewDTitle(point);
+    case 3:
+        return getNewDLine(point);
+    case 4:
+        return getNewDRectangle(point);
+    case 5:
+        return getNewDEllipse(point);
+    case 6:
+        return getNewDImage(point);
+    case 7:
+        return getNewDArc(point);
+    default:
+        return nullptr;
+    }
+}
+
+MVCModel* DDiagram::getNewDText(QPoint const& point)
+{
+    return new DText(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDTitle(QPoint const& point)
+{
+    return new DTitle(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDLine(QPoint const& point)
+{
+    return new DLine(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDRectangle(QPoint const& point)
+{
+    return new DRectangle(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDEllipse(QPoint const& point)
+{
+    return new DEllipse(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDImage(QPoint const& point)
+{
+    return new DImage(point, this, nullptr);
+}
+
+MVCModel* DDiagram::getNewDArc(QPoint const& point)
+{
+    return new DArc(point, this, nullptr);
+}
+
+QList<DObject*> DDiagram::getObjects() const
+{
+    QList<DObject*> objects;
+    for (QObject* child : children())
+        if (DObject* object = qobject_cast<DObject*>(child))
+            objects.append(object);
+    return objects;
+}
+
+void DDiagram::doSelectByClassName(QString const& className)
+{
+    QByteArray cls = className.toLatin1();
+    for (DObject* object : getObjects())
+        object->setSelected(qstrcmp(object->metaObject()->className(), cls.constData()) == 0);
+    update();
+}
+
+void DDiagram::doSelectByInherits(QString const& className)
+{
+    QByteArray cls = className.toLatin1();
+    for (DObject* object : getObjects())
+        object->setSelected(object->inherits(cls.constData()));
+    update();
+}
+
+void DDiagram::doHideByInherits(QString const& className, bool hide)
+{
+    QByteArray cls = className.toLatin1();
+    for (DObject* object : getObjects())
+        if (object->inherits(cls.constData()))
+            object->setHidden(hide);
+    update();
+}
+
+void DDiagram::IncProgress()
+{
+    if (pprogress)
+        pprogress->setValue(pprogress->value() + 1);
+}
+
+DDiagramEditorCanvas* DDiagram::getEditorContainer() const
+{
+    return peditor ? peditor->getContainer() : nullptr;
+}
+
+void DDiagram::update()
+{
+    if (DDiagramEditorCanvas* canvas = getEditorContainer())
+        canvas->update();
+}
+
+void DDiagram::doPaintObjects(QPainter* painter)
+{
+    for (DObject* object : getObjects())
+        if (!object->isHidden())
+            object->doPaint(painter, DObject::PaintNormal);
+}
+
+QRect DDiagram::getObjectsRect() const
+{
+    QRect all;
+    for (DObject* object : getObjects())
+        if (!object->isHidden())
+            all = all.united(object->boundingRect());
+    return all;
+}
+
+bool DDiagram::doSave(QDomDocument*, QDomElement* element)
+{
+    if (element && !stringAuthor.isEmpty())
+        element->setAttribute(QStringLiteral("Author"), stringAuthor);
+    return true;
+}
+
+bool DDiagram::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool ok = MVCModel::doLoad(element);
+    stringAuthor = element->attribute(QStringLiteral("Author"));
+    return ok;
+}
+
+bool DDiagram::doSaveObjects(QDomDocument* doc, QDomElement* element, bool selectedOnly)
+{
+    for (DObject* object : getObjects()) {
+        if (!selectedOnly || object->selected())
+            object->doSave(doc, element, selectedOnly);
+        IncProgress();
+        if (pprogress && pprogress->wasCanceled())
+            return false;
+    }
+    return true;
+}
+
+bool DDiagram::doLoadObject(MVCModel** object, bool* reused, QDomElement* element, bool)
+{
+    if (!element)
+        return false;
+    QString const tag = element->tagName();
+    MVCModel* made = nullptr;
+    QPoint const origin(0, 0);
+    if (tag == QLatin1String("DText"))
+        made = getNewDText(origin);
+    else if (tag == QLatin1String("DTitle"))
+        made = getNewDTitle(origin);
+    else if (tag == QLatin1String("DLine"))
+        made = getNewDLine(origin);
+    else if (tag == QLatin1String("DRectangle"))
+        made = getNewDRectangle(origin);
+    else if (tag == QLatin1String("DEllipse"))
+        made = getNewDEllipse(origin);
+    else if (tag == QLatin1String("DImage"))
+        made = getNewDImage(origin);
+    else if (tag == QLatin1String("DArc"))
+        made = getNewDArc(origin);
+    else
+        return false;
+    made->doLoad(element);
+    if (object)
+        *object = made;
+    if (reused)
+        *reused = false;
+    return true;
+}
+
+bool DDiagram::doDataClear()
+{
+    listPasted.clear();
+    listSaveUsed.clear();
+    const QObjectList kids = children();
+    for (QObject* child : kids)
+        if (qobject_cast<MVCModel*>(child))
+            delete child;
+    return true;
+}
+
+void DDiagram::doPreSave()
+{
+    MVCModel::doPreSave();
+    for (DObject* object : getObjects())
+        object->doPreSave();
+}
+
+void DDiagram::doPostLoad()
+{
+    if (!listPasted.isEmpty()) {
+        for (MVCModel* object : std::as_const(listPasted))
+            object->doPostLoad(true);
+        return;
+    }
+    for (DObject* object : getObjects())
+        object->doPostLoad(false);
+}
+
+void DDiagram::doUpgrade() {}
+
+bool DDiagram::doLoadDocument(QDomElement* element, QString* error)
+{
+    if (!element || element->isNull()) {
+        if (error)
+            *error = QStringLiteral("no document element");
+        return false;
+    }
+    clearLoadErrors();
+    doLoad(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        MVCModel* object = nullptr;
+        bool reused = false;
+        if (!doLoadObject(&object, &reused, &child, false))
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", "DDiagram", __LINE__, qPrintable(child.tagName()));
+    }
+    doUpgrade();
+    doPostLoad();
+    setLoadedFromFile(true);
+    setModified(false);
+    if (!getLoadErrors().isEmpty()) {
+        if (error)
+            *error = getLoadErrors().join(QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
+
+bool DDiagram::doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error)
+{
+    doPreSave();
+    QDomElement element = MVCModel::doSave(doc, root, false);
+    doSave(doc, &element);
+    if (!doSaveObjects(doc, &element, false)) {
+        if (error)
+            *error = QStringLiteral("saving was cancelled");
+        return false;
+    }
+    return true;
+}
+
+bool DDiagram::doSaveSelection(QDomDocument* doc, QDomElement* element)
+{
+    bSaveUsed = true;
+    elementSaveUsed = *element;
+    listSaveUsed.clear();
+    bool done = doSaveObjects(doc, element, true);
+    bSaveUsed = false;
+    elementSaveUsed = QDomElement();
+    listSaveUsed.clear();
+    return done;
+}
+
+ModelList DDiagram::doPaste(QDomElement* container)
+{
+    listPasted.clear();
+    if (!container)
+        return listPasted;
+    for (QDomElement child = container->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        MVCModel* object = nullptr;
+        bool reused = false;
+        if (doLoadObject(&object, &reused, &child, true) && object && !reused)
+            listPasted.append(object);
+    }
+    doPostLoad();
+    ModelList pasted = listPasted;
+    listPasted.clear();
+    setModified(true);
+    return pasted;
+}
+
+void DDiagram::slotProperties()
+{
+    MVCModel::slotProperties(getDiagramEditor());
+}

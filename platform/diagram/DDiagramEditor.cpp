@@ -1,0 +1,87 @@
+#include "DDiagramEditor.h"
+
+#include "DDiagram.h"
+#include "DObject.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+// An A4 page at 96 dots per inch.
+QSize const pageSize(794, 1123);
+int const margin = 40;
+} // namespace
+
+DDiagramEditorCanvas::DDiagramEditorCanvas(DDiagram* diagram, QWidget* parent) : QWidget(parent), pdiagram(diagram)
+{
+    setAutoFillBackground(false);
+    setSize();
+}
+
+void DDiagramEditorCanvas::setSize()
+{
+    QRect all = pdiagram ? pdiagram->getObjectsRect() : QRect();
+    QSize size(std::max(all.right() + margin, 400), std::max(all.bottom() + margin, 300));
+    resize(size);
+    setMinimumSize(size);
+}
+
+void DDiagramEditorCanvas::ensurePages()
+{
+    int pagesAcross = (width() + pageSize.width() - 1) / pageSize.width();
+    int pagesDown = (height() + pageSize.height() - 1) / pageSize.height();
+    QSize size(std::max(pagesAcross, 1) * pageSize.width(), std::max(pagesDown, 1) * pageSize.height());
+    resize(size);
+    setMinimumSize(size);
+}
+
+void DDiagramEditorCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (pdiagram)
+        pdiagram->doPaintObjects(&painter);
+}
+
+void DDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (!pdiagram || event->button() != Qt::LeftButton)
+        return;
+    if (MVCModel* created = pdiagram->getNewObject(event->position().toPoint())) {
+        if (DObject* object = qobject_cast<DObject*>(created))
+            object->doLoadDefaults();
+        pdiagram->setModified(true);
+        Q_EMIT pdiagram->signalContentsChanged();
+        setSize();
+        update();
+    }
+}
+
+DDiagramEditor::DDiagramEditor(DDiagram* diagram, QWidget* parent, char const* name, Qt::WindowFlags flags)
+    : MVCEditor(diagram, parent, name, flags), pdiagram(diagram)
+{
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pscroll = new QScrollArea(this);
+    pcanvas = new DDiagramEditorCanvas(diagram, pscroll);
+    pscroll->setWidget(pcanvas);
+    layout->addWidget(pscroll);
+    if (diagram) {
+        diagram->setDiagramEditor(this);
+        setWindowTitle(diagram->getName());
+    }
+}
+
+DDiagramEditor::~DDiagramEditor()
+{
+    if (pdiagram && pdiagram->getDiagramEditor() == this)
+        pdiagram->setDiagramEditor(nullptr);
+}
+
+void DDiagramEditor::slotExportHTML() {}
+
+void DDiagramEditor::slotPrintReport() {}

@@ -1,0 +1,297 @@
+#include "DLine.h"
+
+#include "DDiagram.h"
+#include "DHandle.h"
+
+#include <QGuiApplication>
+#include <QLineF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+DLine::DLine(QPoint const& point, DDiagram* diagram, char const* name) : DObject(diagram, name)
+{
+    points << point << point + QPoint(100, 0);
+    phandleBegin = new DHandle(this, DHandle::HandleBegin, points.first());
+    phandleEnd = new DHandle(this, DHandle::HandleEnd, points.last());
+}
+
+DLine::~DLine()
+{
+    doGlue(EndBegin, nullptr);
+    doGlue(EndEnd, nullptr);
+}
+
+void DLine::setPoints(QPolygon const& polygon)
+{
+    if (polygon.size() < 2)
+        return;
+    points = polygon;
+    phandleBegin->setPosition(points.first());
+    phandleEnd->setPosition(points.last());
+}
+
+DObject* DLine::connector(int end) const
+{
+    DHandle* handle = getHandle(end);
+    return handle ? handle->connector() : nullptr;
+}
+
+void DLine::moveHandleBy(DHandle* handle, QPoint const& offset)
+{
+    if (handle == phandleBegin)
+        points[0] += offset;
+    else if (handle == phandleEnd)
+        points[points.size() - 1] += offset;
+    else
+        return;
+    handle->setPosition(handle->getPosition() + offset);
+}
+
+void DLine::doGlue(int end, DObject* box)
+{
+    DHandle* handle = getHandle(end);
+    if (!handle)
+        return;
+    if (DHandle* glue = handle->getPartner())
+        if (DObject* old = glue->getOwner())
+            old->unglue(glue, handle);
+    if (box && (end == EndBegin ? bGlueBegin : bGlueEnd))
+        box->glue(handle);
+    doFollowGlue();
+}
+
+void DLine::doFollowGlue()
+{
+    if (DObject* box = connector(EndBegin))
+        points[0] = box->boundingRect().center();
+    if (DObject* box = connector(EndEnd))
+        points[points.size() - 1] = box->boundingRect().center();
+    phandleBegin->setPosition(points.first());
+    phandleEnd->setPosition(points.last());
+}
+
+void DLine::setArrowType(int type, int end)
+{
+    if (end == EndBegin)
+        nArrowBegin = type;
+    else
+        nArrowEnd = type;
+}
+
+int DLine::getArrowType(int end) const
+{
+    return end == EndBegin ? nArrowBegin : nArrowEnd;
+}
+
+void DLine::drawArrow(QPainter* painter, float x, float y, float dx, float dy, float scale, int type)
+{
+    if (!painter || type == ArrowNone)
+        return;
+    double length = std::hypot(dx, dy);
+    if (length <= 0.0)
+        return;
+    double ux = dx / length;
+    double uy = dy / length;
+    double size = 12.0 * scale;
+    double half = 5.0 * scale;
+    QPointF tip(x, y);
+    QPointF base(x - ux * size, y - uy * size);
+    QPointF left(base.x() - uy * half, base.y() + ux * half);
+    QPointF right(base.x() + uy * half, base.y() - ux * half);
+    painter->save();
+    painter->setPen(getPen());
+    if (type == ArrowOpen) {
+        painter->drawLine(tip, left);
+        painter->drawLine(tip, right);
+    } else {
+        QPolygonF head;
+        head << tip << left << right;
+        painter->setBrush(type == ArrowFilled ? QBrush(getPen().color()) : getBrush());
+        painter->drawPolygon(head);
+    }
+    painter->restore();
+}
+
+bool DLine::intercept(QRect const& rect, QPoint const& inner, QPoint const& outer, QPoint& r1, QPoint& r2)
+{
+    // Liang-Barsky clipping of the segment against the rectangle's edges.
+    double x0 = inner.x(), y0 = inner.y();
+    double dx = outer.x() - x0, dy = outer.y() - y0;
+    double t0 = 0.0, t1 = 1.0;
+    double p[4] = {-dx, dx, -dy, dy};
+    double q[4] = {x0 - rect.left(), rect.right() - x0, y0 - rect.top(), rect.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    QPoint entry(qRound(x0 + t0 * dx), qRound(y0 + t0 * dy));
+    QPoint exit(qRound(x0 + t1 * dx), qRound(y0 + t1 * dy));
+    bool innerInside = rect.contains(inner);
+    bool outerInside = rect.contains(outer);
+    if (innerInside && !outerInside) {
+        r1 = exit;
+        r2 = outer;
+    } else if (!innerInside && outerInside) {
+        r1 = entry;
+        r2 = inner;
+    } else if (!innerInside && !outerInside) {
+        r1 = entry;
+        r2 = exit;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QRect DLine::boundingRect() const
+{
+    return points.boundingRect();
+}
+
+void DLine::moveBy(QPoint const& offset)
+{
+    points.translate(offset);
+    doFollowGlue();
+}
+
+void DLine::doPaint(QPainter* painter)
+{
+    painter->setPen(getPen());
+    painter->drawPolyline(points);
+    if (getPaintMode() == PaintFrame)
+        return;
+    QPoint last = points.last();
+    QPoint beforeLast = points.at(points.size() - 2);
+    drawArrow(painter, last.x(), last.y(), last.x() - beforeLast.x(), last.y() - beforeLast.y(), 1.0f, nArrowEnd);
+    QPoint first = points.first();
+    QPoint second = points.at(1);
+    drawArrow(painter, first.x(), first.y(), first.x() - second.x(), first.y() - second.y(), 1.0f, nArrowBegin);
+}
+
+DObject* DLine::objectUnderPoint(QPoint const& point)
+{
+    for (int i = 1; i < points.size(); ++i) {
+        QLineF segment(points.at(i - 1), points.at(i));
+        QPointF d = segment.p2() - segment.p1();
+        double lengthSquared = d.x() * d.x() + d.y() * d.y();
+        double t = lengthSquared > 0.0
+                       ? ((point.x() - segment.p1().x()) * d.x() + (point.y() - segment.p1().y()) * d.y()) / lengthSquared
+                       : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        QPointF nearest = segment.p1() + t * d;
+        if (QLineF(nearest, point).length() <= 4.0)
+            return this;
+    }
+    return nullptr;
+}
+
+QString DLine::getProperties(QDomDocument* doc)
+{
+    return DObject::getProperties(doc);
+}
+
+QPixmap DLine::getIcon() const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QPixmap();
+    QPixmap icon(16, 16);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setPen(Qt::black);
+    painter.drawLine(2, 13, 13, 2);
+    return icon;
+}
+
+QDomElement DLine::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
+{
+    QDomElement element = DObject::doSave(doc, parent, selectedOnly);
+    QStringList list;
+    for (QPoint const& p : std::as_const(points))
+        list.append(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
+    element.setAttribute(QStringLiteral("Points"), list.join(QLatin1Char(';')));
+    if (nArrowBegin)
+        element.setAttribute(QStringLiteral("ArrowBegin"), nArrowBegin);
+    if (nArrowEnd)
+        element.setAttribute(QStringLiteral("ArrowEnd"), nArrowEnd);
+    element.setAttribute(QStringLiteral("LineMode"), nLineMode);
+    if (DObject* box = connector(EndBegin))
+        element.setAttribute(QStringLiteral("GlueBegin"), box->getOID());
+    if (DObject* box = connector(EndEnd))
+        element.setAttribute(QStringLiteral("GlueEnd"), box->getOID());
+    return element;
+}
+
+bool DLine::doLoad(QDomElement* element)
+{
+    bool ok = DObject::doLoad(element);
+    if (!element)
+        return false;
+    QPolygon polygon;
+    const QStringList list = element->attribute(QStringLiteral("Points")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString const& pair : list) {
+        QStringList xy = pair.split(QLatin1Char(','));
+        bool okX = false, okY = false;
+        if (xy.size() == 2) {
+            int x = xy.at(0).toInt(&okX);
+            int y = xy.at(1).toInt(&okY);
+            if (okX && okY)
+                polygon << QPoint(x, y);
+        }
+    }
+    setPoints(polygon);
+    nArrowBegin = element->attribute(QStringLiteral("ArrowBegin")).toInt();
+    nArrowEnd = element->attribute(QStringLiteral("ArrowEnd")).toInt();
+    bool good = false;
+    int mode = element->attribute(QStringLiteral("LineMode")).toInt(&good);
+    if (good)
+        nLineMode = mode;
+    nGlueBeginOID = element->attribute(QStringLiteral("GlueBegin")).toInt();
+    nGlueEndOID = element->attribute(QStringLiteral("GlueEnd")).toInt();
+    return ok;
+}
+
+void DLine::doPostLoad(bool)
+{
+    DDiagram* diagram = getDiagram();
+    if (!diagram)
+        return;
+    if (nGlueBeginOID > 0)
+        doGlue(EndBegin, qobject_cast<DObject*>(diagram->getChild(nGlueBeginOID)));
+    if (nGlueEndOID > 0)
+        doGlue(EndEnd, qobject_cast<DObject*>(diagram->getChild(nGlueEndOID)));
+    nGlueBeginOID = 0;
+    nGlueEndOID = 0;
+}
+
+void DLine::doSave(DLine* other)
+{
+    if (other)
+        other->doLoad(this);
+}
+
+void DLine::doLoad(DLine* other)
+{
+    if (!other || other == this)
+        return;
+    MVCModel::doLoad(static_cast<MVCModel*>(other));
+    setPoints(other->points);
+    nArrowBegin = other->nArrowBegin;
+    nArrowEnd = other->nArrowEnd;
+    nLineMode = other->nLineMode;
+    bGlueBegin = other->bGlueBegin;
+    bGlueEnd = other->bGlueEnd;
+    doGlue(EndBegin, other->connector(EndBegin));
+    doGlue(EndEnd, other->connector(EndEnd));
+}
