@@ -1,0 +1,8 @@
+#include "SQLiteColumn.h"
+
+#include "PMModel.h"
+#include "PMTableBase.h"
+
+SQLiteColumn::SQLiteColumn(PMTableBase* table) : PMColumn(table) {}
+
+SQLiteColumn::~SQLiteColumn() = default;

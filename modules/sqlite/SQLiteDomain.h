@@ -1,0 +1,10 @@
+#pragma once
+
+#include "PMDomain.h"
+
+// SQLite's domain. No meta-object of its own: it is written and found as PMDomain.
+class SQLiteDomain : public PMDomain {
+public:
+    explicit SQLiteDomain(PMModel* model);
+    ~SQLiteDomain() override;
+};

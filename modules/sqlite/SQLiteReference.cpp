@@ -1,0 +1,8 @@
+#include "SQLiteReference.h"
+
+#include "PMModel.h"
+#include "PMTableBase.h"
+
+SQLiteReference::SQLiteReference(QPoint const& point, PMModel* model) : PMReference(point, model, nullptr) {}
+
+SQLiteReference::~SQLiteReference() = default;

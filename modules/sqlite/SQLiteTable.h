@@ -1,0 +1,10 @@
+#pragma once
+
+#include "PMTableNormal.h"
+
+// SQLite's tablenormal. No meta-object of its own: it is written and found as PMTableNormal.
+class SQLiteTable : public PMTableNormal {
+public:
+    SQLiteTable(QPoint const& point, PMModel* model);
+    ~SQLiteTable() override;
+};
