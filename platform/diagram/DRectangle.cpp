@@ -68,7 +68,8 @@ void DRectangle::doPaint(QPainter* painter)
         painter->setBrush(getBrush());
     else
         painter->setBrush(Qt::NoBrush);
-    painter->drawRect(boundingRect());
+    // A pen-width outline of a QRect covers one pixel past right and bottom.
+    painter->drawRect(boundingRect().adjusted(0, 0, -1, -1));
     if (getPaintMode() != PaintFrame && !getName().isEmpty()) {
         painter->setFont(getFont());
         painter->setPen(getPenFont());

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -196,6 +197,7 @@ QString MVCModel::getListViewItemText()
 
 void MVCModel::doIndexAdd(MVCModel* child)
 {
+    child->nChildSeq = ++nNextChildSeq;
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
         if (child->nOID >= nNextOID)
@@ -293,11 +295,9 @@ ModelList MVCModel::getModels(QString const& name, QString const& schema, QStrin
     QByteArray cls = className.toLatin1();
     char const* clsName = className.isEmpty() ? nullptr : cls.constData();
     if (depth == 1 && !name.isEmpty()) {
-        // Hash values come newest first; child order is insertion order.
-        ModelList named = hashChildName.values(name);
-        for (auto it = named.crbegin(); it != named.crend(); ++it)
-            if (matches(*it, name, schema, clsName))
-                result.append(*it);
+        for (MVCModel* m : inChildOrder(hashChildName.values(name)))
+            if (matches(m, name, schema, clsName))
+                result.append(m);
         return result;
     }
     collectModels(result, name, schema, clsName, depth);
@@ -321,11 +321,17 @@ MVCModel* MVCModel::getChild(int oid) const
     return found.isEmpty() ? nullptr : found.last();
 }
 
+ModelList MVCModel::inChildOrder(ModelList children)
+{
+    if (children.size() > 1)
+        std::sort(children.begin(), children.end(),
+                  [](MVCModel const* a, MVCModel const* b) { return a->nChildSeq < b->nChildSeq; });
+    return children;
+}
+
 ModelList MVCModel::getChildrenNamed(QString const& name) const
 {
-    ModelList named = hashChildName.values(name);
-    std::reverse(named.begin(), named.end());
-    return named;
+    return inChildOrder(hashChildName.values(name));
 }
 
 MVCModel* MVCModel::getModel(VTLObjectPathList const& path, unsigned int depth) const
@@ -390,9 +396,9 @@ MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) 
             }
             return nullptr;
         }
-        for (auto it = hash.constFind(key); it != hash.constEnd() && it.key() == key; ++it)
-            if (it.value() != obj && qstrcmp(it.value()->metaObject()->className(), cls) == 0)
-                return it.value();
+        for (MVCModel* m : inChildOrder(hash.values(key)))
+            if (m != obj && qstrcmp(m->metaObject()->className(), cls) == 0)
+                return m;
         return nullptr;
     };
     MVCModel* found = nullptr;
@@ -678,7 +684,9 @@ void MVCModel::doCachePixmap(QString const& name, QString const& resource)
 {
     if (pixmapCache().contains(name) || !hasGui())
         return;
-    insertPixmapIntoCache(name, new QPixmap(resource));
+    QPixmap pixmap(resource);
+    if (!pixmap.isNull())
+        pixmapCache().insert(name, pixmap);
 }
 
 QPixmap MVCModel::getPixmapFromCache(QString const& name)

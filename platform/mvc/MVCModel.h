@@ -215,11 +215,16 @@ private:
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
     void doUnlinkAll();
+    // Children sharing a key, in child order.
+    static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
                        int depth) const;
 
     int nOID = 0;
     int nNextOID = 1;
+    // Position among the parent's children, for ordering hash look-ups.
+    quint64 nChildSeq = 0;
+    quint64 nNextChildSeq = 0;
     MVCControllerListViewItem* plistViewItem = nullptr;
     MVCEditor* peditor = nullptr;
     QString stringName;

@@ -1,0 +1,398 @@
+#include "DHandle.h"
+#include "DLine.h"
+#include "DRectangle.h"
+#include "PlatformTestTypes.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// A diagram in its project with two boxes and a line glued from the first to the second.
+struct GluedDiagram {
+    MVCContainer project{nullptr, "project"};
+    TDiagram* diagram = new TDiagram(&project);
+    DRectangle* first = box(QRect(0, 0, 50, 50), "first");
+    DRectangle* second = box(QRect(200, 0, 50, 50), "second");
+    DLine* line = glued();
+
+    DRectangle* box(QRect const& geometry, char const* name)
+    {
+        auto* r = new DRectangle(geometry.topLeft(), diagram, name);
+        r->setGeometry(geometry);
+        return r;
+    }
+    DLine* glued()
+    {
+        auto* l = new DLine(QPoint(0, 0), diagram, "link");
+        l->doGlue(DLine::EndBegin, first);
+        l->doGlue(DLine::EndEnd, second);
+        return l;
+    }
+};
+
+DHandle* onlyGlueHandle(DRectangle* box)
+{
+    QList<DHandle*> handles = box->getGlueHandles();
+    return handles.size() == 1 ? handles.first() : nullptr;
+}
+
+} // namespace
+
+TEST(DiagramGlue, GluedLineFollowsItsBoxes)
+{
+    GluedDiagram g;
+    EXPECT_EQ(g.line->connector(DLine::EndBegin), g.first);
+    EXPECT_EQ(g.line->connector(DLine::EndEnd), g.second);
+
+    struct Case {
+        DRectangle* box;
+        DHandle* lineHandle;
+        int place;
+    };
+    for (Case const& k : {Case{g.first, g.line->getHandleBegin(), 0}, Case{g.second, g.line->getHandleEnd(), 1}}) {
+        SCOPED_TRACE(k.place);
+        DHandle* glue = onlyGlueHandle(k.box);
+        ASSERT_NE(glue, nullptr);
+        EXPECT_EQ(glue->getHandleType(), 2);
+        EXPECT_EQ(glue->getPartnerPlace(), k.place);
+        EXPECT_EQ(glue->getPartnerLine(), g.line);
+        EXPECT_EQ(glue->getPartner(), k.lineHandle);
+        EXPECT_EQ(k.lineHandle->getPartner(), glue);
+        EXPECT_EQ(k.lineHandle->connector(), k.box);
+    }
+    EXPECT_EQ(g.line->getPoints().first(), g.first->boundingRect().center());
+    EXPECT_EQ(g.line->getPoints().last(), g.second->boundingRect().center());
+
+    g.second->moveBy(QPoint(30, 100));
+    EXPECT_EQ(g.line->getPoints().last(), QRect(230, 100, 50, 50).center());
+    EXPECT_EQ(g.line->getHandleEnd()->getPosition(), QRect(230, 100, 50, 50).center());
+    EXPECT_EQ(g.line->getPoints().first(), QRect(0, 0, 50, 50).center());
+
+    g.first->handleStep(g.first->getHandleResize(), QPoint(50, 50)); // now 100 x 100
+    EXPECT_EQ(g.first->boundingRect(), QRect(0, 0, 100, 100));
+    EXPECT_EQ(g.line->getPoints().first(), QRect(0, 0, 100, 100).center());
+    EXPECT_EQ(g.line->getHandleBegin()->getPosition(), QRect(0, 0, 100, 100).center());
+
+    // Moving the begin to the other box releases the first.
+    g.line->doGlue(DLine::EndBegin, g.second);
+    EXPECT_TRUE(g.first->getGlueHandles().isEmpty());
+    EXPECT_EQ(g.second->getGlueHandles().size(), 2);
+    EXPECT_EQ(g.line->connector(DLine::EndBegin), g.second);
+    g.line->doGlue(DLine::EndBegin, nullptr);
+    EXPECT_EQ(g.line->connector(DLine::EndBegin), nullptr);
+    EXPECT_EQ(g.second->getGlueHandles().size(), 1);
+}
+
+TEST(DiagramGlue, DeletingABoxUngluesTheLine)
+{
+    GluedDiagram g;
+    delete g.first;
+    EXPECT_EQ(g.line->connector(DLine::EndBegin), nullptr);
+    EXPECT_EQ(g.line->getHandleBegin()->getPartner(), nullptr);
+    EXPECT_EQ(g.line->connector(DLine::EndEnd), g.second);
+    g.second->moveBy(QPoint(10, 10));
+    EXPECT_EQ(g.line->getPoints().last(), g.second->boundingRect().center());
+    delete g.line;
+    EXPECT_TRUE(g.second->getGlueHandles().isEmpty());
+}
+
+TEST(DiagramGlue, DeletingTheLineRemovesGlueHandles)
+{
+    GluedDiagram g;
+    delete g.line;
+    EXPECT_TRUE(g.first->getGlueHandles().isEmpty());
+    EXPECT_TRUE(g.second->getGlueHandles().isEmpty());
+    g.first->moveBy(QPoint(5, 5));
+}
+
+TEST(DiagramGlue, DeletingTheDiagramWithGluedLines)
+{
+    for (bool lineFirst : {true, false}) {
+        SCOPED_TRACE(lineFirst ? "line before boxes" : "boxes before line");
+        MVCContainer project(nullptr, "project");
+        auto* diagram = new TDiagram(&project);
+        DLine* line = lineFirst ? new DLine(QPoint(0, 0), diagram, nullptr) : nullptr;
+        auto* a = new DRectangle(QPoint(0, 0), diagram, nullptr);
+        auto* b = new DRectangle(QPoint(100, 0), diagram, nullptr);
+        if (!line)
+            line = new DLine(QPoint(0, 0), diagram, nullptr);
+        line->doGlue(DLine::EndBegin, a);
+        line->doGlue(DLine::EndEnd, b);
+        auto* loop = new DLine(QPoint(0, 0), diagram, nullptr);
+        loop->doGlue(DLine::EndBegin, b);
+        loop->doGlue(DLine::EndEnd, b);
+        delete diagram;
+    }
+}
+
+TEST(DiagramGeometry, InterceptOfASegmentLeavingABox)
+{
+    MVCContainer project(nullptr, "project");
+    auto* diagram = new TDiagram(&project);
+    DLine line(QPoint(0, 0), diagram, nullptr);
+    QRect const box(0, 0, 50, 50); // right and bottom edges at 49
+    QPoint const centre(25, 25);
+    struct Case {
+        QPoint inner;
+        QPoint outer;
+        bool crosses;
+        QPoint crossing;
+    };
+    Case const cases[] = {
+        {centre, QPoint(100, 25), true, QPoint(49, 25)},
+        {centre, QPoint(-50, 25), true, QPoint(0, 25)},
+        {centre, QPoint(25, -50), true, QPoint(25, 0)},
+        {centre, QPoint(25, 100), true, QPoint(25, 49)},
+        {centre, QPoint(125, 125), true, QPoint(49, 49)},
+        {centre, QPoint(100, 40), true, QPoint(49, 30)},
+        {centre, QPoint(50, 25), true, QPoint(49, 25)},
+        {QPoint(10, 10), QPoint(20, 40), false, QPoint()},
+        {centre, centre, false, QPoint()},
+        {QPoint(100, 100), QPoint(200, 200), false, QPoint()},
+        {QPoint(60, -10), QPoint(100, 30), false, QPoint()},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("(%1,%2) -> (%3,%4)")
+                                    .arg(k.inner.x())
+                                    .arg(k.inner.y())
+                                    .arg(k.outer.x())
+                                    .arg(k.outer.y())));
+        QPoint r1(-999, -999);
+        QPoint r2(-999, -999);
+        ASSERT_EQ(line.intercept(box, k.inner, k.outer, r1, r2), k.crosses);
+        if (!k.crosses)
+            continue;
+        EXPECT_EQ(r1, k.crossing);
+        EXPECT_FALSE(box.contains(r2));
+        // r2 lies beyond r1 on the way out.
+        QPoint way = k.outer - k.inner;
+        EXPECT_GT(QPoint::dotProduct(r2 - r1, way), 0);
+    }
+}
+
+namespace {
+
+QString saveDiagram(GluedDiagram& g, QTemporaryDir const& dir, char const* fileName)
+{
+    QString path = dir.filePath(QString::fromLatin1(fileName));
+    QString error;
+    EXPECT_TRUE(g.diagram->doSaveFile(path, &error)) << error.toStdString();
+    return path;
+}
+
+} // namespace
+
+TEST(DiagramFile, SaveAndReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GluedDiagram g;
+    g.diagram->setName(QStringLiteral("Main"));
+    g.diagram->setAuthor(QStringLiteral("Ann"));
+    g.diagram->setModule(QStringLiteral("sqlite"));
+    g.first->setGeometry(QRect(10, 20, 80, 40));
+    g.first->setPen(QPen(QColor(200, 0, 0, 180), 3, Qt::DashLine));
+    g.first->setBrush(QBrush(QColor(255, 255, 0), Qt::Dense3Pattern));
+    g.first->setComment(QStringLiteral("two\nlines"));
+    g.second->setGeometry(QRect(300, 150, 60, 70));
+    g.line->setPen(QPen(Qt::blue, 2, Qt::DotLine));
+    g.diagram->setModified(true);
+    QString path = saveDiagram(g, dir, "diagram.pm");
+    EXPECT_FALSE(g.diagram->isModified());
+
+    QDomDocument doc;
+    QString module;
+    QString error;
+    ASSERT_TRUE(MVCModelFile::doReadFile(path, &doc, &module, &error)) << error.toStdString();
+    EXPECT_EQ(module, QStringLiteral("sqlite"));
+    QDomElement element = MVCModelFile::getDocumentElement(doc);
+    EXPECT_EQ(element.tagName(), QStringLiteral("TDiagram"));
+
+    MVCContainer project(nullptr, "other project");
+    auto* loaded = new TDiagram(&project);
+    loaded->setModified(true);
+    ASSERT_TRUE(loaded->doLoadDocument(&element, &error)) << error.toStdString();
+    EXPECT_FALSE(loaded->isModified());
+    EXPECT_TRUE(loaded->getLoadedFromFile());
+    EXPECT_EQ(loaded->getName(), QStringLiteral("Main"));
+    EXPECT_EQ(loaded->getAuthor(), QStringLiteral("Ann"));
+
+    QList<DObject*> objects = loaded->getObjects();
+    ASSERT_EQ(objects.size(), 3);
+    auto* first = qobject_cast<DRectangle*>(objects.at(0));
+    auto* second = qobject_cast<DRectangle*>(objects.at(1));
+    auto* line = qobject_cast<DLine*>(objects.at(2));
+    ASSERT_TRUE(first && second && line);
+    EXPECT_EQ(first->getName(), QStringLiteral("first"));
+    EXPECT_EQ(second->getName(), QStringLiteral("second"));
+    EXPECT_EQ(first->getComment(), QStringLiteral("two\nlines"));
+    EXPECT_EQ(first->boundingRect(), QRect(10, 20, 80, 40));
+    EXPECT_EQ(second->boundingRect(), QRect(300, 150, 60, 70));
+    EXPECT_EQ(first->getPen().color().rgba(), QColor(200, 0, 0, 180).rgba());
+    EXPECT_EQ(first->getPen().width(), 3);
+    EXPECT_EQ(first->getPen().style(), Qt::DashLine);
+    EXPECT_EQ(first->getBrush().color().rgba(), QColor(255, 255, 0).rgba());
+    EXPECT_EQ(first->getBrush().style(), Qt::Dense3Pattern);
+    EXPECT_EQ(line->getPen().color(), QColor(Qt::blue));
+    EXPECT_EQ(line->getPen().style(), Qt::DotLine);
+
+    EXPECT_EQ(line->connector(DLine::EndBegin), first);
+    EXPECT_EQ(line->connector(DLine::EndEnd), second);
+    ASSERT_EQ(first->getGlueHandles().size(), 1);
+    EXPECT_EQ(first->getGlueHandles().first()->getPartnerLine(), line);
+    EXPECT_EQ(line->getPoints().first(), first->boundingRect().center());
+    EXPECT_EQ(line->getPoints().last(), second->boundingRect().center());
+}
+
+TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GluedDiagram g;
+    g.second->setComment(QStringLiteral("abc"));
+    QString path = saveDiagram(g, dir, "diagram.pm");
+    QByteArray data = testsupport::readFile(path);
+    ASSERT_TRUE(data.contains("CommentSize=\"3\""));
+    testsupport::writeFile(path, data.replace("CommentSize=\"3\"", "CommentSize=\"4\""));
+
+    QDomDocument doc;
+    QString error;
+    ASSERT_TRUE(MVCModelFile::doReadFile(path, &doc, nullptr, &error)) << error.toStdString();
+    QDomElement element = MVCModelFile::getDocumentElement(doc);
+    MVCContainer project(nullptr, "other project");
+    auto* loaded = new TDiagram(&project);
+    EXPECT_FALSE(loaded->doLoadDocument(&element, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("line -1"))) << error.toStdString();
+    EXPECT_EQ(loaded->getLoadErrors().size(), 1);
+}
+
+TEST(DiagramFile, CancelledSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GluedDiagram g;
+    QString path = saveDiagram(g, dir, "diagram.pm");
+    QByteArray before = testsupport::readFile(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    g.box(QRect(400, 400, 20, 20), "added");
+    g.diagram->setModified(true);
+    QProgressDialog progress;
+    progress.cancel();
+    g.diagram->setProgressDialog(&progress);
+    QString error;
+    EXPECT_FALSE(g.diagram->doSaveFile(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_TRUE(g.diagram->isModified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("diagram.pm")});
+
+    g.diagram->setProgressDialog(nullptr);
+    error.clear();
+    EXPECT_FALSE(g.diagram->doSaveFile(dir.filePath(QStringLiteral("no/such/folder/x.pm")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(g.diagram->isModified());
+}
+
+TEST(DiagramFile, ReadErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GluedDiagram g;
+    QByteArray good = testsupport::readFile(saveDiagram(g, dir, "good.pm"));
+    ASSERT_GT(good.size(), 100);
+
+    QRegularExpression const lineAndColumn(QStringLiteral(":\\d+:\\d+:"));
+    struct Case {
+        char const* label;
+        bool exists;
+        QByteArray content;
+        char const* mentions;
+        bool position;
+    };
+    Case const cases[] = {
+        {"missing", false, QByteArray(), "", false},
+        {"not xml", true, "this is not XML\n", "", true},
+        {"mismatched tag", true, "<?xml version=\"1.0\"?>\n<ModelFile>\n <TDiagram>\n </Wrong>\n</ModelFile>\n", ":4:", true},
+        {"truncated", true, good.left(good.size() / 2), "", true},
+        {"empty", true, "", "", true},
+        {"wrong root", true, "<?xml version=\"1.0\"?>\n<Other>\n <TDiagram/>\n</Other>\n", "Other", true},
+        {"no model", true, "<?xml version=\"1.0\"?>\n<ModelFile Module=\"x\"/>\n", "", true},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.label);
+        QString path = dir.filePath(QString::fromLatin1(k.label).replace(QLatin1Char(' '), QLatin1Char('_')));
+        if (k.exists)
+            testsupport::writeFile(path, k.content);
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(QByteArray("<Keep/>")));
+        QString module = QStringLiteral("unchanged");
+        QString error;
+        EXPECT_FALSE(MVCModelFile::doReadFile(path, &doc, &module, &error));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(k.mentions))) << error.toStdString();
+        if (k.position) {
+            EXPECT_TRUE(lineAndColumn.match(error).hasMatch()) << error.toStdString();
+        }
+        EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("Keep"));
+        EXPECT_EQ(module, QStringLiteral("unchanged"));
+    }
+}
+
+TEST(DiagramRendering, PaintsBoxesAndLinesInTheirPens)
+{
+    MVCContainer project(nullptr, "project");
+    auto* diagram = new TDiagram(&project);
+    auto* box = new DRectangle(QPoint(20, 20), diagram, nullptr);
+    box->setGeometry(QRect(20, 20, 100, 60));
+    box->setPen(QPen(QColor(200, 0, 0), 1));
+    box->setBrush(QBrush(QColor(255, 255, 0)));
+    auto* line = new DLine(QPoint(150, 150), diagram, nullptr);
+    line->setPoints(QPolygon{QPoint(150, 150), QPoint(280, 150)});
+    line->setPen(QPen(QColor(0, 0, 220), 3));
+    auto* hidden = new DRectangle(QPoint(200, 20), diagram, nullptr);
+    hidden->setGeometry(QRect(200, 20, 60, 60));
+    hidden->setBrush(QBrush(Qt::black));
+    hidden->setHidden(true);
+
+    QImage image(300, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        diagram->doPaintObjects(&painter);
+    }
+    image.save(QStringLiteral("/tmp/platform-render.png"));
+
+    QRgb const red = QColor(200, 0, 0).rgb();
+    QRgb const blue = QColor(0, 0, 220).rgb();
+    QRgb const white = QColor(Qt::white).rgb();
+    struct Case {
+        QPoint at;
+        QRgb colour;
+    };
+    Case const cases[] = {
+        {{20, 50}, red},      // left edge
+        {{70, 20}, red},      // top edge
+        {{122, 50}, white},   // nothing spills past the right edge
+        {{70, 82}, white},    // nor the bottom edge
+        {{70, 50}, QColor(255, 255, 0).rgb()},
+        {{150, 150}, blue},
+        {{215, 150}, blue},
+        {{280, 150}, blue},
+        {{215, 151}, blue},   // the pen is 3 wide
+        {{230, 50}, white},   // the hidden box
+        {{290, 10}, white},
+        {{10, 190}, white},
+    };
+    for (Case const& k : cases)
+        EXPECT_EQ(QColor(image.pixel(k.at)).name(), QColor(k.colour).name()) << k.at.x() << "," << k.at.y();
+}

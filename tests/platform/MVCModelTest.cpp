@@ -1,0 +1,541 @@
+#include "MVCModelFile.h"
+#include "PlatformTestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+#include <memory>
+
+namespace {
+
+template <class T>
+T* make(QObject* parent, char const* label, QString const& name = QString(), QString const& schema = QString())
+{
+    T* object = new T(parent);
+    object->setObjectName(QString::fromLatin1(label));
+    object->setName(name);
+    object->setSchema(schema);
+    return object;
+}
+
+// root
+//   a    TBase    "a" s1
+//     a1   TDerived "x"
+//       a1a  TBase    "x" s1
+//     a2   TOther   "x"
+//   b    TDerived "x" s2
+//   c    TOther   "c"
+struct QueryTree {
+    TBase root{nullptr, "root"};
+    TBase* a = make<TBase>(&root, "a", "a", "s1");
+    TDerived* a1 = make<TDerived>(a, "a1", "x");
+    TBase* a1a = make<TBase>(a1, "a1a", "x", "s1");
+    TOther* a2 = make<TOther>(a, "a2", "x");
+    TDerived* b = make<TDerived>(&root, "b", "x", "s2");
+    TOther* c = make<TOther>(&root, "c", "c");
+};
+
+void link(MVCModel* user, MVCModel* used)
+{
+    user->doUsesAdd(used);
+    used->doUsedByAdd(user);
+}
+
+VTLObjectPathList oidPath(QString const& ids)
+{
+    VTLObjectPathList path;
+    for (QString const& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        path.append(VTLObjectPathItem(VTLObjectPathItem::TypeOID, id.toInt()));
+    return path;
+}
+
+} // namespace
+
+TEST(MVCModelQueries, GetModelsByClassNameSchemaAndDepth)
+{
+    QueryTree t;
+    struct Case {
+        char const* name;
+        char const* schema;
+        char const* className;
+        int depth;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"", "", "TBase", 1, "a b"},
+        {"", "", "TBase", 2, "a a1 b"},
+        {"", "", "TBase", -1, "a a1 a1a b"},
+        {"", "", "", -1, "a a1 a1a a2 b c"},
+        {"", "", "MVCModel", 2, "a a1 a2 b c"},
+        {"", "", "TOther", -1, "a2 c"},
+        {"", "", "TDerived", -1, ""},
+        {"x", "", "", 1, "b"},
+        {"x", "", "", 2, "a1 a2 b"},
+        {"x", "", "", -1, "a1 a1a a2 b"},
+        {"x", "", "TBase", -1, "a1 a1a b"},
+        {"x", "", "TOther", -1, "a2"},
+        {"x", "s1", "", -1, "a1a"},
+        {"x", "s2", "", 1, "b"},
+        {"x", "", "TBase", 1, "b"},
+        {"x", "", "TOther", 1, ""},
+        {"x", "s1", "", 1, ""},
+        {"", "s1", "", -1, "a a1a"},
+        {"nobody", "", "", -1, ""},
+        {"", "", "", 0, ""},
+    };
+    for (Case const& k : cases) {
+        ModelList found = t.root.getModels(QString::fromLatin1(k.name), QString::fromLatin1(k.schema),
+                                           QString::fromLatin1(k.className), k.depth);
+        EXPECT_EQ(labels(found), QString::fromLatin1(k.expected))
+            << "name '" << k.name << "' schema '" << k.schema << "' class '" << k.className << "' depth " << k.depth;
+    }
+    EXPECT_EQ(labels(t.a->getModels(QString(), QString(), QString(), -1)), QStringLiteral("a1 a1a a2"));
+    EXPECT_EQ(t.b->getClassName(), QStringLiteral("TBase"));
+}
+
+TEST(MVCModelQueries, GetParentByClass)
+{
+    QueryTree t;
+    struct Case {
+        MVCModel* object;
+        char const* className;
+        MVCModel* expected;
+    };
+    Case const cases[] = {
+        {t.a1a, "TBase", t.a1}, // a TDerived answers to its base's name
+        {t.a1a, "", t.a1},
+        {t.a1a, nullptr, t.a1},
+        {t.a1a, "TOther", nullptr},
+        {t.a2, "TOther", nullptr}, // itself does not count
+        {t.a2, "MVCModel", t.a},
+        {t.c, "TBase", &t.root},
+        {&t.root, "TBase", nullptr},
+    };
+    for (Case const& k : cases)
+        EXPECT_EQ(k.object->getParent(k.className), k.expected)
+            << qPrintable(k.object->objectName()) << " / " << (k.className ? k.className : "(null)");
+}
+
+TEST(MVCModelQueries, GetChildFollowsRenumberingAndReparenting)
+{
+    TBase p(nullptr);
+    TBase q(nullptr);
+    TBase* c1 = new TBase(&p);
+    TBase* c2 = new TBase(&p);
+    EXPECT_EQ(p.getChild(0), nullptr);
+    c1->setOID(5);
+    EXPECT_EQ(p.getChild(5), c1);
+    c1->setOID(7);
+    EXPECT_EQ(p.getChild(5), nullptr);
+    EXPECT_EQ(p.getChild(7), c1);
+    c2->setOID(5);
+    EXPECT_EQ(p.getChild(5), c2);
+
+    c2->setName(QStringLiteral("moved"));
+    c2->setParent(&q);
+    EXPECT_EQ(p.getChild(5), nullptr);
+    EXPECT_EQ(q.getChild(5), c2);
+    EXPECT_TRUE(p.getChildrenNamed(QStringLiteral("moved")).isEmpty());
+    EXPECT_EQ(q.getChildrenNamed(QStringLiteral("moved")), ModelList{c2});
+    c2->setOID(6);
+    EXPECT_EQ(q.getChild(6), c2);
+    EXPECT_EQ(q.getChild(5), nullptr);
+
+    delete c1;
+    EXPECT_EQ(p.getChild(7), nullptr);
+}
+
+TEST(MVCModelQueries, ChildrenNamedFollowRenamesInChildOrder)
+{
+    TBase p(nullptr);
+    TBase* c1 = make<TBase>(&p, "c1", "a");
+    TBase* c2 = make<TBase>(&p, "c2", "b");
+    TBase* c3 = make<TBase>(&p, "c3", "a");
+    auto named = [&](char const* name) { return labels(p.getChildrenNamed(QString::fromLatin1(name))); };
+    auto modelsNamed = [&](char const* name) {
+        return labels(p.getModels(QString::fromLatin1(name), QString(), QString(), 1));
+    };
+
+    EXPECT_EQ(named("a"), QStringLiteral("c1 c3"));
+    EXPECT_EQ(named("b"), QStringLiteral("c2"));
+
+    c2->setName(QStringLiteral("a"));
+    EXPECT_EQ(named("a"), QStringLiteral("c1 c2 c3"));
+    EXPECT_EQ(modelsNamed("a"), QStringLiteral("c1 c2 c3"));
+    EXPECT_EQ(named("b"), QString());
+
+    c1->setName(QStringLiteral("z"));
+    EXPECT_EQ(named("a"), QStringLiteral("c2 c3"));
+    EXPECT_EQ(named("z"), QStringLiteral("c1"));
+    EXPECT_EQ(modelsNamed("z"), QStringLiteral("c1"));
+
+    delete c3;
+    EXPECT_EQ(named("a"), QStringLiteral("c2"));
+    EXPECT_EQ(modelsNamed("a"), QStringLiteral("c2"));
+}
+
+TEST(MVCModelQueries, NextOIDPassesChildrenWithIds)
+{
+    TBase p(nullptr);
+    EXPECT_EQ(p.getNextOID(false), 1);
+    EXPECT_EQ(p.getNextOID(false), 1);
+    EXPECT_EQ(p.getNextOID(true), 1);
+    EXPECT_EQ(p.getNextOID(false), 2);
+
+    (new TBase(&p))->setOID(10);
+    EXPECT_EQ(p.getNextOID(false), 11);
+    (new TBase(&p))->setOID(3);
+    EXPECT_EQ(p.getNextOID(false), 11);
+
+    TBase* moved = new TBase(nullptr);
+    moved->setOID(20);
+    moved->setParent(&p);
+    EXPECT_EQ(p.getNextOID(true), 21);
+    EXPECT_EQ(p.getNextOID(false), 22);
+}
+
+TEST(MVCModelQueries, GetDuplicateByNameAndCode)
+{
+    TBase p(nullptr);
+    auto child = [&](MVCModel* m, char const* label, char const* name, char const* code) {
+        m->setObjectName(QString::fromLatin1(label));
+        m->setName(QString::fromLatin1(name));
+        m->setCode(QString::fromLatin1(code));
+        return m;
+    };
+    MVCModel* n1 = child(new TBase(&p), "n1", "n", "c1");
+    MVCModel* n2 = child(new TBase(&p), "n2", "n", "c2");
+    MVCModel* o1 = child(new TOther(&p), "o1", "n", "c1");
+    MVCModel* d1 = child(new TDerived(&p), "d1", "m", "c1"); // same class as TBase
+    MVCModel* u1 = child(new TOther(&p), "u1", "u", "k");
+    struct Case {
+        MVCModel* object;
+        bool byName;
+        bool byCode;
+        MVCModel* expected;
+        bool nameFound;
+        bool codeFound;
+    };
+    Case const cases[] = {
+        {n1, true, true, n2, true, true},
+        {n1, true, false, n2, true, false},
+        {n1, false, true, d1, false, true},
+        {n1, false, false, nullptr, false, false},
+        {d1, true, true, n1, false, true},
+        {o1, true, true, nullptr, false, false},
+        {u1, true, true, nullptr, false, false},
+    };
+    for (Case const& k : cases) {
+        bool nameFlag = false;
+        bool codeFlag = false;
+        MVCModel* found = p.getDuplicate(k.object, k.byName ? &nameFlag : nullptr, k.byCode ? &codeFlag : nullptr);
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 name %2 code %3")
+                                    .arg(k.object->objectName())
+                                    .arg(k.byName)
+                                    .arg(k.byCode)));
+        EXPECT_EQ(found, k.expected);
+        EXPECT_EQ(nameFlag, k.nameFound);
+        EXPECT_EQ(codeFlag, k.codeFound);
+    }
+}
+
+TEST(MVCModelPaths, PathStringAndModelRoundTrip)
+{
+    TBase root(nullptr, "root");
+    TBase* x = make<TBase>(&root, "x");
+    x->setOID(4);
+    TBase* z = make<TBase>(x, "z");
+    z->setOID(3);
+    TBase* y = make<TBase>(x, "y");
+    y->setOID(9);
+
+    EXPECT_EQ(y->getPathString(&root), QStringLiteral("4,9"));
+    EXPECT_EQ(y->getPathString(x), QStringLiteral("9"));
+    EXPECT_EQ(root.getModel(y->getPath(&root), 0), y);
+    EXPECT_EQ(root.getModel(oidPath(y->getPathString(&root)), 0), y);
+    EXPECT_EQ(root.getModel(oidPath(z->getPathString(&root)), 0), z);
+    // depth names the item of this object's child.
+    EXPECT_EQ(x->getModel(oidPath(QStringLiteral("4,9")), 1), y);
+
+    struct Case {
+        char const* path;
+        MVCModel* expected;
+    };
+    Case const cases[] = {{"4", x}, {"4,99", nullptr}, {"99", nullptr}, {"9", nullptr}, {"4,9,1", nullptr}, {"", nullptr}};
+    for (Case const& k : cases)
+        EXPECT_EQ(root.getModel(oidPath(QString::fromLatin1(k.path)), 0), k.expected) << k.path;
+
+    VTLObjectPathItem itemX(VTLObjectPathItem::TypeObject, x, QStringLiteral("TBase"), QString(), 4);
+    VTLObjectPathItem itemY(VTLObjectPathItem::TypeObject, y, QStringLiteral("TBase"), QString(), 9);
+    EXPECT_EQ(root.getModel(VTLObjectPathList{itemX, itemY}, 0), y);
+    EXPECT_EQ(root.getModel(VTLObjectPathList{itemY}, 0), nullptr); // not a child of root
+
+    EXPECT_EQ(root.getModel(9), y);
+    EXPECT_EQ(root.getModel(3), z);
+    EXPECT_EQ(root.getModel(4), x);
+    EXPECT_EQ(root.getModel(12345), nullptr);
+}
+
+TEST(MVCModelLinks, DeletingUserOrUsedLeavesNoDanglingLink)
+{
+    for (bool deleteUser : {true, false}) {
+        SCOPED_TRACE(deleteUser ? "delete the user" : "delete the used object");
+        TBase root(nullptr);
+        TBase* u = make<TBase>(&root, "u");
+        TBase* v = make<TBase>(&root, "v");
+        TBase* w = make<TBase>(&root, "w");
+        link(u, v);
+        link(w, v);
+        link(u, w);
+        if (deleteUser) {
+            delete u;
+            EXPECT_EQ(labels(v->getListUsedBy()), QStringLiteral("w"));
+            EXPECT_EQ(labels(w->getListUsedBy()), QString());
+            EXPECT_EQ(labels(w->getListUses()), QStringLiteral("v"));
+            v->doUsedByApply();
+            w->doUsedByApply();
+        } else {
+            delete v;
+            EXPECT_EQ(labels(u->getListUses()), QStringLiteral("w"));
+            EXPECT_EQ(labels(w->getListUses()), QString());
+            EXPECT_EQ(labels(w->getListUsedBy()), QStringLiteral("u"));
+            w->doUsedByApply();
+        }
+    }
+}
+
+TEST(MVCModelLinks, DeletingParentUnlinksItsSubtreeFromOutside)
+{
+    TBase root(nullptr);
+    TBase* p = make<TBase>(&root, "p");
+    TBase* p1 = make<TBase>(p, "p1");
+    TBase* p1a = make<TBase>(p1, "p1a");
+    TBase* p2 = make<TBase>(p, "p2");
+    TBase* o1 = make<TBase>(&root, "o1");
+    TBase* o2 = make<TBase>(&root, "o2");
+    link(p1, o1);
+    link(p1a, o1);
+    link(o2, p2);
+    link(p1, p2);  // inside
+    link(p2, p);   // child uses its parent
+    link(p, o2);
+    link(o1, p);
+    link(o1, o2); // survives
+    delete p;
+    EXPECT_EQ(labels(o1->getListUsedBy()), QString());
+    EXPECT_EQ(labels(o1->getListUses()), QStringLiteral("o2"));
+    EXPECT_EQ(labels(o2->getListUsedBy()), QStringLiteral("o1"));
+    EXPECT_EQ(labels(o2->getListUses()), QString());
+    o1->doUsedByApply();
+    o2->doUsedByApply();
+    EXPECT_EQ(labels(root.getModels(QString(), QString(), QString(), -1)), QStringLiteral("o1 o2"));
+}
+
+TEST(MVCModelLinks, DeletingRootWithInnerLinks)
+{
+    TBase outsider(nullptr);
+    outsider.setObjectName(QStringLiteral("outsider"));
+    auto* root = new TBase(nullptr);
+    TBase* a = make<TBase>(root, "a");
+    TBase* a1 = make<TBase>(a, "a1");
+    TBase* b = make<TBase>(root, "b");
+    TBase* b1 = make<TBase>(b, "b1");
+    link(a1, b1);
+    link(b1, a1);
+    link(b, a);
+    link(a, a); // self
+    link(root, b1);
+    link(b1, root);
+    link(a1, &outsider);
+    link(&outsider, b);
+    delete root;
+    EXPECT_TRUE(outsider.getListUses().isEmpty());
+    EXPECT_TRUE(outsider.getListUsedBy().isEmpty());
+}
+
+TEST(MVCModelEncoding, LongTextsRoundTripThroughXmlAttribute)
+{
+    QString controls;
+    for (char16_t c = 0x01; c < 0x20; ++c)
+        controls += QChar(c);
+    controls += QChar(char16_t(0x7f));
+    struct Case {
+        char const* label;
+        QString text;
+    };
+    Case const cases[] = {
+        {"empty", QString()},
+        {"plain", QStringLiteral("A plain description, with spaces.")},
+        {"line feeds", QStringLiteral("one\ntwo\n\nthree\n")},
+        {"crlf", QStringLiteral("one\r\ntwo\r\n")},
+        {"lone cr", QStringLiteral("one\rtwo")},
+        {"tabs", QStringLiteral("\tcol1\tcol2\t")},
+        {"cdata end", QStringLiteral("a]]>b]]>")},
+        {"markup", QStringLiteral("\"double\" 'single' <tag attr=\"v\"> & &amp; &#65;")},
+        {"controls", controls},
+        {"nul", QString(QChar(char16_t(0))) + QStringLiteral("x")},
+        {"literal escape", QStringLiteral("%41 100% %%0041 %")},
+        {"emoji", QString::fromUtf8("smile \xF0\x9F\x98\x80 and \xE2\x9C\x93")},
+        {"U+FFFE", QStringLiteral("a") + QChar(char16_t(0xfffe)) + QChar(char16_t(0xffff)) + QStringLiteral("b")},
+        {"lone surrogates", QString(QChar(char16_t(0xd83d))) + QStringLiteral("x") + QChar(char16_t(0xde00))},
+        {"leading and trailing spaces", QStringLiteral("  padded  ")},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.label);
+        unsigned long size = 12345;
+        QString encoded = MVCModel::getEncoded(k.text, &size);
+        EXPECT_EQ(size, static_cast<unsigned long>(k.text.size()));
+
+        QDomDocument doc;
+        QDomElement element = doc.createElement(QStringLiteral("E"));
+        element.setAttribute(QStringLiteral("Text"), encoded);
+        element.setAttribute(QStringLiteral("TextSize"), QString::number(size));
+        doc.appendChild(element);
+        QByteArray bytes = doc.toByteArray();
+
+        QDomDocument back;
+        QString message;
+        ASSERT_TRUE(back.setContent(bytes, &message)) << message.toStdString();
+        QDomElement read = back.documentElement();
+        bool ok = false;
+        QString decoded =
+            MVCModel::getDecoded(read.attribute(QStringLiteral("Text")), read.attribute(QStringLiteral("TextSize")).toULong(), &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(decoded, k.text);
+        EXPECT_EQ(MVCModel::getDecoded(encoded, size), k.text);
+
+        for (unsigned long wrong : {size + 1, size - 1}) {
+            bool wrongOk = true;
+            EXPECT_EQ(MVCModel::getDecoded(encoded, wrong, &wrongOk), QString()) << "size " << wrong;
+            EXPECT_FALSE(wrongOk) << "size " << wrong;
+        }
+    }
+}
+
+TEST(MVCModelEncoding, MalformedEscapesFail)
+{
+    struct Case {
+        char const* text;
+        unsigned long size;
+        bool ok;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"%0041", 1, true, "A"},
+        {"x%0041%004A", 3, true, "xAJ"},
+        {"%004a", 1, true, "J"},
+        {"%zz", 1, false, ""},
+        {"%zz00", 1, false, ""},
+        {"%00", 1, false, ""},
+        {"%004", 1, false, ""},
+        {"ab%", 3, false, ""},
+        {"%", 1, false, ""},
+        {"%00g1", 1, false, ""},
+        {"a%-041", 2, false, ""},
+    };
+    for (Case const& k : cases) {
+        bool ok = !k.ok;
+        QString decoded = MVCModel::getDecoded(QString::fromLatin1(k.text), k.size, &ok);
+        EXPECT_EQ(ok, k.ok) << k.text;
+        EXPECT_EQ(decoded, QString::fromLatin1(k.expected)) << k.text;
+    }
+}
+
+TEST(MVCModelXml, MismatchingLongTextSizeIsALoadError)
+{
+    MVCModelFile file(nullptr, "file");
+    TBase* table = new TBase(&file);
+    TBase* column = new TBase(table);
+
+    QDomDocument doc;
+    QDomElement bad = doc.createElement(QStringLiteral("TBase"));
+    bad.setAttribute(QStringLiteral("OID"), 3);
+    bad.setAttribute(QStringLiteral("Comment"), QStringLiteral("abc"));
+    bad.setAttribute(QStringLiteral("CommentSize"), QStringLiteral("5"));
+    doc.appendChild(bad);
+
+    EXPECT_FALSE(column->doLoad(&bad));
+    EXPECT_EQ(column->getComment(), QString());
+    ASSERT_EQ(file.getLoadErrors().size(), 1);
+    EXPECT_TRUE(file.getLoadErrors().first().contains(QStringLiteral("Comment")));
+
+    // The document's own element, read through the file's loader.
+    QString error;
+    EXPECT_FALSE(file.doLoadDocument(&bad, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
+    EXPECT_FALSE(file.isModified());
+
+    bad.setAttribute(QStringLiteral("CommentSize"), QStringLiteral("3"));
+    EXPECT_TRUE(file.doLoadDocument(&bad, &error));
+    EXPECT_TRUE(file.getLoadErrors().isEmpty());
+    EXPECT_EQ(file.getComment(), QStringLiteral("abc"));
+}
+
+TEST(MVCModelXml, CommonFieldsRoundTrip)
+{
+    struct Case {
+        bool create;
+        bool drop;
+        bool createManual;
+        bool dropManual;
+        char const* createText;
+        char const* dropText;
+    };
+    Case const cases[] = {
+        {false, false, true, true, "CREATE TABLE t (\n  a INT\n);\r\n-- 100%", "DROP TABLE t;\n"},
+        {true, true, false, false, "", ""},
+        {true, false, false, true, "", "DROP\tVIEW v;"},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.createText);
+        TBase holder(nullptr);
+        TDerived* source = new TDerived(&holder);
+        source->setOID(42);
+        source->setName(QStringLiteral("orders & <items>"));
+        source->setSchema(QStringLiteral("sales"));
+        source->setCode(QStringLiteral("ORD"));
+        source->setComment(QStringLiteral("first line\nsecond line\r\n\tindented \"quoted\""));
+        source->setCreateSQLCreate(k.create);
+        source->setCreateSQLDrop(k.drop);
+        source->setCreateSQLCreateManual(k.createManual);
+        source->setCreateSQLDropManual(k.dropManual);
+        source->setCreateSQLCreateManualText(QString::fromLatin1(k.createText));
+        source->setCreateSQLDropManualText(QString::fromLatin1(k.dropText));
+
+        QDomDocument doc;
+        QDomElement root = doc.createElement(QStringLiteral("Root"));
+        doc.appendChild(root);
+        QDomElement saved = source->doSave(&doc, &root, false);
+        EXPECT_EQ(saved.tagName(), QStringLiteral("TBase"));
+        EXPECT_EQ(root.firstChildElement(), saved);
+
+        QDomDocument back;
+        ASSERT_TRUE(back.setContent(doc.toByteArray()));
+        QDomElement element = back.documentElement().firstChildElement();
+
+        // Primed with the opposite switches, so that defaults do not pass for loaded values.
+        TBase* loaded = new TBase(&holder);
+        loaded->setCreateSQLCreate(!k.create);
+        loaded->setCreateSQLDrop(!k.drop);
+        loaded->setCreateSQLCreateManual(!k.createManual);
+        loaded->setCreateSQLDropManual(!k.dropManual);
+        loaded->setCreateSQLCreateManualText(QStringLiteral("stale"));
+        loaded->setCreateSQLDropManualText(QStringLiteral("stale"));
+        EXPECT_TRUE(loaded->doLoad(&element));
+        EXPECT_EQ(loaded->getOID(), 42);
+        EXPECT_EQ(loaded->getName(), source->getName());
+        EXPECT_EQ(loaded->getSchema(), source->getSchema());
+        EXPECT_EQ(loaded->getCode(), source->getCode());
+        EXPECT_EQ(loaded->getComment(), source->getComment());
+        EXPECT_EQ(loaded->getIsCreateSQLCreate(), k.create);
+        EXPECT_EQ(loaded->getIsCreateSQLDrop(), k.drop);
+        EXPECT_EQ(loaded->getIsCreateSQLCreateManual(), k.createManual);
+        EXPECT_EQ(loaded->getIsCreateSQLDropManual(), k.dropManual);
+        EXPECT_EQ(loaded->getCreateSQLCreateManual(), QString::fromLatin1(k.createText));
+        EXPECT_EQ(loaded->getCreateSQLDropManual(), QString::fromLatin1(k.dropText));
+    }
+    TBase holder(nullptr);
+    QDomDocument doc;
+    EXPECT_EQ((new TOther(&holder))->doSave(&doc, nullptr, false).tagName(), QStringLiteral("TOther"));
+}
