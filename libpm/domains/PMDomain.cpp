@@ -1,7 +1,368 @@
 #include "PMDomain.h"
 
+#include "PMDataType.h"
 #include "PMModel.h"
+#include "PMPropDomain.h"
 
-PMDomain::PMDomain(PMModel* model, char const* name) : MVCModel(model, name) {}
+#include <QDebug>
+#include <QIcon>
+#include <QTreeWidgetItem>
 
-PMDomain::~PMDomain() = default;
+#include <iterator>
+
+namespace {
+
+char const* const sourceName = "PMDomain";
+
+void writeLongText(QDomElement* element, QString const& attribute, QString const& text)
+{
+    unsigned long size = 0;
+    element->setAttribute(attribute, MVCModel::getEncoded(text, &size));
+    element->setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+}
+
+// Reads an encoded text when its size attribute is present; a text that does
+// not match its size is reported to the document and read as empty.
+bool readLongText(MVCModel* reporter, QDomElement* element, QString const& attribute, QString* text)
+{
+    QString const sizeAttribute = attribute + QStringLiteral("Size");
+    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
+        return false;
+    bool ok = false;
+    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+    if (!ok)
+        reporter->doReportMalformed(element, attribute);
+    return true;
+}
+
+// Appends a closed group of argument values to text.
+void appendGroup(QString* text, QStringList const& values)
+{
+    if (values.size() == 1) {
+        if (!values.at(0).isEmpty())
+            *text += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
+    } else if (values.size() == 2) {
+        QString const& first = values.at(0);
+        QString const& second = values.at(1);
+        if (!second.isEmpty())
+            *text += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') + second +
+                     QLatin1Char(')');
+        else if (!first.isEmpty())
+            *text += QLatin1Char('(') + first + QLatin1Char(')');
+    }
+}
+
+} // namespace
+
+PMDomain::PMDomain(PMModel* model, char const* name) : MVCModel(model, name)
+{
+    setCreateSQLCreate(true);
+    setCreateSQLDrop(false);
+    setCreateSQLCreateManual(false);
+    setCreateSQLDropManual(false);
+    doCachePixmap(QStringLiteral("domainIcon"), QStringLiteral(":/Domain_pm_16x16.png"));
+    if (model)
+        setHighlight(model->getHighlight());
+}
+
+PMDomain::~PMDomain()
+{
+    // Users (columns) forget the domain; the rules it uses forget their user.
+    const ModelList users = listUsedBy;
+    for (MVCModel* user : users)
+        user->doUsesRemove(this);
+    listUsedBy.clear();
+    const ModelList used = listUses;
+    for (MVCModel* rule : used)
+        rule->doUsedByRemove(this, false);
+    listUses.clear();
+}
+
+// ---- data type ---------------------------------------------------------------------
+
+void PMDomain::setDataType(QString const& text)
+{
+    dataType = text;
+    setDataTypeWithArgs();
+}
+
+void PMDomain::setDataTypeWithArgs()
+{
+    dataTypeWithArgs.clear();
+    if (dataType.isEmpty())
+        return;
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    PMDataType* type = model->getDataType(dataType);
+    if (!type)
+        return;
+
+    QStringList values;
+    int position = 0;
+    for (QChar const c : std::as_const(type->syntax)) {
+        if (c.isNull())
+            break;
+        if (c == QLatin1Char('(')) {
+            values.append(QString());
+            position = 1;
+        } else if (c == QLatin1Char(')')) {
+            appendGroup(&dataTypeWithArgs, values);
+            values.clear();
+            position = 0;
+        } else if (position != 0) {
+            QString const* argument = nullptr;
+            switch (c.unicode()) {
+            case u'n':
+                argument = &length;
+                break;
+            case u'p':
+                argument = &precision1;
+                break;
+            case u'q':
+                argument = &precision2;
+                break;
+            case u's':
+                argument = &scale;
+                break;
+            case u',':
+                values.append(QString());
+                ++position;
+                break;
+            default:
+                break;
+            }
+            if (argument && position <= values.size())
+                values[position - 1] = *argument;
+        } else {
+            dataTypeWithArgs += c;
+        }
+    }
+}
+
+// ---- identity, tree and dialogs --------------------------------------------------
+
+PMModel* PMDomain::getModel()
+{
+    return qobject_cast<PMModel*>(getParent("PMModel"));
+}
+
+void PMDomain::setName(QString const& name)
+{
+    MVCModel::setName(name);
+    if (bLoading)
+        return;
+    if (PMModel* model = getModel())
+        model->setModified(true);
+}
+
+QPixmap PMDomain::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("domainIcon"));
+}
+
+MVCControllerListViewItem* PMDomain::getListViewItem(MVCControllerListView*)
+{
+    return nullptr;
+}
+
+QWidget* PMDomain::getPropertiesWidget(QWidget* parent)
+{
+    return new PMPropDomain(this, parent);
+}
+
+void PMDomain::slotGoToView(VTLObjectPathList, unsigned int)
+{
+    slotProperties(nullptr);
+}
+
+bool PMDomain::doLoad(QTODBCConnection*, QString const&)
+{
+    return true;
+}
+
+// ---- XML ---------------------------------------------------------------------------
+
+QDomElement PMDomain::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    auto text = [&element](char const* attribute, QString const& value) {
+        if (!value.isEmpty())
+            element.setAttribute(QString::fromLatin1(attribute), value);
+    };
+    auto flag = [&element](char const* attribute, bool on) {
+        if (on)
+            element.setAttribute(QString::fromLatin1(attribute), 1);
+    };
+    text("DataType", getDataType());
+    text("Length", getLength());
+    text("Precision1", getPrecision1());
+    text("Precision2", getPrecision2());
+    text("Scale", getScale());
+    text("Minimum", getMinimum());
+    text("Maximum", getMaximum());
+    text("Default", getDefault());
+    text("Format", getFormat());
+    text("Unit", getUnit());
+    flag("Mandatory", isMandatory());
+    flag("ForceUpperCase", getForceUpperCase());
+    flag("ForceLowerCase", getForceLowerCase());
+    flag("RestrictModify", getRestrictModify());
+    QString const longTexts[][2] = {{QStringLiteral("ServerCheck"), getServerCheck()},
+                                    {QStringLiteral("ClientCheck"), getClientCheck()},
+                                    {QStringLiteral("Description"), getDescription()},
+                                    {QStringLiteral("Annotation"), getAnnotation()}};
+    for (auto const& longText : longTexts)
+        if (!longText[1].isEmpty())
+            writeLongText(&element, longText[0], longText[1]);
+
+    const QStringList values = getValues();
+    if (!values.isEmpty()) {
+        QDomElement list = doc->createElement(QStringLiteral("ValueList"));
+        for (QString const& value : values) {
+            QDomElement entry = doc->createElement(QStringLiteral("Value"));
+            entry.setAttribute(QStringLiteral("Val"), value);
+            list.appendChild(entry);
+        }
+        element.appendChild(list);
+    }
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMDomain::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bLoading = true;
+    bool const ok = MVCModel::doLoad(element);
+    bLoading = false;
+
+    auto text = [element](char const* attribute, void (PMDomain::*setter)(QString const&), PMDomain* domain) {
+        QString const value = element->attribute(QString::fromLatin1(attribute));
+        if (!value.isEmpty())
+            (domain->*setter)(value);
+    };
+    auto flag = [element](char const* attribute, void (PMDomain::*setter)(bool), PMDomain* domain) {
+        QString const value = element->attribute(QString::fromLatin1(attribute));
+        if (!value.isEmpty())
+            (domain->*setter)(value.toInt() != 0);
+    };
+    // The arguments first: the data type rebuilds its text from them.
+    text("Length", &PMDomain::setLength, this);
+    text("Precision1", &PMDomain::setPrecision1, this);
+    text("Precision2", &PMDomain::setPrecision2, this);
+    text("Scale", &PMDomain::setScale, this);
+    text("DataType", &PMDomain::setDataType, this);
+    text("Minimum", &PMDomain::setMinimum, this);
+    text("Maximum", &PMDomain::setMaximum, this);
+    text("Default", &PMDomain::setDefault, this);
+    text("Format", &PMDomain::setFormat, this);
+    text("Unit", &PMDomain::setUnit, this);
+    flag("Mandatory", &PMDomain::setMandatory, this);
+    flag("ForceUpperCase", &PMDomain::setForceUpperCase, this);
+    flag("ForceLowerCase", &PMDomain::setForceLowerCase, this);
+    flag("RestrictModify", &PMDomain::setRestrictModify, this);
+    readLongText(this, element, QStringLiteral("ServerCheck"), &serverCheck);
+    readLongText(this, element, QStringLiteral("ClientCheck"), &clientCheck);
+    readLongText(this, element, QStringLiteral("Description"), &description);
+    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        QString const tag = child.tagName();
+        if (tag == QLatin1String("ValueList"))
+            doLoadValueList(&child);
+        else if (tag == QLatin1String("Uses"))
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+    }
+    return ok;
+}
+
+bool PMDomain::doLoadValueList(QDomElement* element)
+{
+    if (!element)
+        return true;
+    for (QDomElement child = element->firstChildElement(QStringLiteral("Value")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("Value")))
+        if (child.hasAttribute(QStringLiteral("Val")))
+            listValues.append(child.attribute(QStringLiteral("Val")));
+    return true;
+}
+
+void PMDomain::doPostLoad(bool)
+{
+    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, sourceName, __LINE__);
+}
+
+// ---- validation and dependencies -----------------------------------------------
+
+void PMDomain::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Domain name missing", "Information", "Warning", "Error"},
+        {"Domain code missing", "", "Information", "Warning"},
+        {"Domain comment missing", "", "Information", "Warning"},
+        {"Domain description missing", "", "", "Information"},
+        {"Domain name duplicate", "Information", "Warning", "Error"},
+        {"Domain code duplicate", "Information", "Warning", "Error"},
+        {"Domain type missing", "Information", "Warning", "Error"},
+        {"Domain type unknown", "Information", "Warning", "Error"},
+        {"Domain not used", "", "Information", "Warning"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
+{
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    QString const suffix = QStringLiteral(" (") + getName() + QStringLiteral(")");
+    auto check = [&](QString const& rule, bool failed) {
+        if (!failed)
+            return;
+        QString const severity = model->getValidationPropertyValue(rule);
+        if (!severity.isEmpty())
+            Q_EMIT signalMessageValidate(path, severity, rule + suffix);
+    };
+
+    check(QStringLiteral("Domain name missing"), getName().isEmpty());
+    check(QStringLiteral("Domain code missing"), getCode().isEmpty());
+    check(QStringLiteral("Domain comment missing"), getComment().isEmpty());
+    check(QStringLiteral("Domain description missing"), getDescription().isEmpty());
+
+    QString const nameRule = QStringLiteral("Domain name duplicate");
+    QString const codeRule = QStringLiteral("Domain code duplicate");
+    QString const nameSeverity = model->getValidationPropertyValue(nameRule);
+    QString const codeSeverity = model->getValidationPropertyValue(codeRule);
+    bool const compareName = !getName().isEmpty() && !nameSeverity.isEmpty();
+    bool const compareCode = !getCode().isEmpty() && !codeSeverity.isEmpty();
+    if (compareName || compareCode) {
+        bool nameFound = false;
+        bool codeFound = false;
+        if (model->getDuplicate(this, compareName ? &nameFound : nullptr, compareCode ? &codeFound : nullptr)) {
+            if (nameFound)
+                Q_EMIT signalMessageValidate(path, nameSeverity, nameRule + suffix);
+            if (codeFound)
+                Q_EMIT signalMessageValidate(path, codeSeverity, codeRule + suffix);
+        }
+    }
+
+    QString const type = getDataType();
+    check(QStringLiteral("Domain type missing"), type.isEmpty());
+    if (!type.isEmpty())
+        check(QStringLiteral("Domain type unknown"), !model->getDataType(type));
+    check(QStringLiteral("Domain not used"), listUsedBy.isEmpty());
+}
+
+QTreeWidgetItem* PMDomain::getDependencies(QTreeWidgetItem* parent)
+{
+    QString const pointer = QString::asprintf("%ld", reinterpret_cast<long>(this));
+    QTreeWidgetItem* row = new QTreeWidgetItem(
+        parent, QStringList{getName(), getClassName(), pointer, QString::number(getOID()), QString(), QString(),
+                            QString(), QString()});
+    row->setIcon(0, QIcon(getIcon()));
+    return row;
+}

@@ -115,6 +115,19 @@ public:
     // The grammar's record list, for database modules that fill it.
     QList<PMDataType*>& getDataTypeList() { return listDataTypes; }
 
+    // Default severities of one validation rule at the levels Low, Medium
+    // and High ("" = off).
+    struct ValidationDefault {
+        char const* rule;
+        char const* low;
+        char const* medium;
+        char const* high;
+    };
+    // Appends a new rule per entry with its default for the level; levels
+    // other than 0, 1 and 2 append nothing. The list's owner owns the rules.
+    static void doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
+                                    ValidationDefault const* rules, int count);
+
     // Validation rule list.
     virtual void getValidations(MVCModel::enumValidationLevels level);
     virtual void setValidationPropertyValue(QString const& rule, QString const& severity);
@@ -138,6 +151,22 @@ public:
     void doPreSave() override;
     void doPostLoad() override;
     void doUpgrade() override;
+    using DDiagram::doLoad;
+    using DDiagram::doPostLoad;
+    using DDiagram::doSave;
+
+    // "Uses" children of object elements. doSaveUses writes one per used
+    // object (and, while the diagram saves used objects, each used business
+    // rule once under the diagram's element); doLoadUses stores the
+    // attributes of one "Uses" element; doPostLoadUses resolves the stored
+    // paths into links on both sides, reporting the paths that name nothing,
+    // and empties the lists.
+    static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object);
+    static void doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names);
+    static void doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
+                               char const* sourceFile, int line);
+    // A stored path ("12,34") as object-id items; empty parts are dropped.
+    static VTLObjectPathList getObjectPath(QString const& path);
 
     Private* getPrivate() const { return d; }
 
@@ -159,6 +188,7 @@ protected:
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
+    void doDeleteObjects();
 
     int grammar = 0;
     QList<PMDataType*> listDataTypes;

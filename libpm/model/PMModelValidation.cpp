@@ -1,15 +1,153 @@
 #include "PMModel.h"
 
-// Placeholder until the validation rule list lands.
-void PMModel::getValidations(MVCModel::enumValidationLevels) {}
-void PMModel::setValidationPropertyValue(QString const&, QString const&) {}
-QString PMModel::getValidationPropertyValue(QString const&) { return QString(); }
-VTLProperty* PMModel::getValidationProperty(QString const&) { return nullptr; }
-void PMModel::doLoadValidation(QDomElement*) {}
+#include "PMColumn.h"
+#include "PMDomain.h"
+#include "PMFunction.h"
+#include "PMIndex.h"
+#include "PMIndexColumn.h"
+#include "PMInherit.h"
+#include "PMKey.h"
+#include "PMProcedure.h"
+#include "PMRefExpression.h"
+#include "PMReference.h"
+#include "PMRule.h"
+#include "PMSequence.h"
+#include "PMTableBase.h"
+#include "PMTrigger.h"
+#include "PMView.h"
+
+#include <QDebug>
+
+#include <iterator>
+
+namespace {
+
+char const* const sourceName = "PMModel";
+
+// The model's own rules.
+PMModel::ValidationDefault const modelRules[] = {
+    {"Model name missing", "Information", "Warning", "Error"},
+    {"Model comment missing", "", "Information", "Warning"},
+    {"Model description missing", "", "", "Information"},
+    {"Model database type missing", "Information", "Warning", "Error"},
+    {"Model database name missing", "", "Information", "Warning"},
+    {"Model target missing", "", "Information", "Warning"},
+    {"Model author missing", "", "Information", "Warning"},
+};
+
+} // namespace
+
+void PMModel::doGatherValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    if (!list)
+        return;
+    doAppendValidations(level, list, modelRules, int(std::size(modelRules)));
+    PMReference::getValidations(level, list);
+    PMRule::getValidations(level, list);
+    PMDomain::getValidations(level, list);
+    PMSequence::getValidations(level, list);
+    PMProcedure::getValidations(level, list);
+    PMFunction::getValidations(level, list);
+    PMTrigger::getValidations(level, list);
+    PMTableBase::getValidations(level, list);
+    PMView::getValidations(level, list);
+    PMInherit::getValidations(level, list);
+    PMColumn::getValidations(level, list);
+    PMKey::getValidations(level, list);
+    PMIndex::getValidations(level, list);
+    PMIndexColumn::getValidations(level, list);
+    PMRefExpression::getValidations(level, list);
+}
+
+void PMModel::getValidations(MVCModel::enumValidationLevels level)
+{
+    doGatherValidations(level, &listValidations);
+}
+
+VTLProperty* PMModel::getValidationProperty(QString const& rule)
+{
+    for (VTLProperty* property : listValidations)
+        if (property->getName() == rule)
+            return property;
+    return nullptr;
+}
+
+QString PMModel::getValidationPropertyValue(QString const& rule)
+{
+    VTLProperty* property = getValidationProperty(rule);
+    return property ? property->getValue() : QString();
+}
+
+void PMModel::setValidationPropertyValue(QString const& rule, QString const& severity)
+{
+    if (VTLProperty* property = getValidationProperty(rule))
+        property->setValue(severity);
+}
+
+void PMModel::doLoadValidation(QDomElement* element)
+{
+    if (!element)
+        return;
+    for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        QDomElement child = node.toElement();
+        QString const tag = child.tagName();
+        QString nameAttribute;
+        QString valueAttribute;
+        if (tag == QLatin1String("Rule")) {
+            nameAttribute = QStringLiteral("Name");
+            valueAttribute = QStringLiteral("Value");
+        } else if (tag == QLatin1String("rule")) {
+            nameAttribute = QStringLiteral("name");
+            valueAttribute = QStringLiteral("value");
+        } else {
+            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(tag));
+            continue;
+        }
+        if (!child.hasAttribute(nameAttribute))
+            continue;
+        QString const name = child.attribute(nameAttribute);
+        QString const value = child.attribute(valueAttribute);
+        // A rule the list lacks is kept with its stored severity, so that
+        // opening and saving a file never loses what the user chose.
+        if (!getValidationProperty(name)) {
+            VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, name);
+            doInitValidationProperty(rule, value);
+            listValidations.push_back(rule);
+        } else {
+            setValidationPropertyValue(name, value);
+        }
+    }
+}
+
 bool PMModel::doSaveValidation(QDomDocument* doc, QDomElement* element)
 {
-    element->appendChild(doc->createElement(QStringLiteral("Validation")));
+    if (!doc || !element)
+        return false;
+    QDomElement validation = doc->createElement(QStringLiteral("Validation"));
+    element->appendChild(validation);
+    for (VTLProperty const* rule : listValidations) {
+        QDomElement child = doc->createElement(QStringLiteral("Rule"));
+        child.setAttribute(QStringLiteral("Name"), rule->getName());
+        child.setAttribute(QStringLiteral("Value"), rule->getValue());
+        validation.appendChild(child);
+    }
     return true;
 }
-void PMModel::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList) {}
-void PMModel::doGatherValidations(MVCModel::enumValidationLevels, std::list<VTLProperty*>*) {}
+
+void PMModel::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path)
+{
+    QString const suffix = QStringLiteral(" (") + getName() + QStringLiteral(")");
+    auto check = [&](QString const& rule, bool failed, bool withName) {
+        QString const severity = getValidationPropertyValue(rule);
+        if (severity.isEmpty() || !failed)
+            return;
+        Q_EMIT signalMessageValidate(path, severity, withName ? rule + suffix : rule);
+    };
+    check(QStringLiteral("Model name missing"), getName().isEmpty(), false);
+    check(QStringLiteral("Model comment missing"), getComment().isEmpty(), true);
+    check(QStringLiteral("Model description missing"), getDescription().isEmpty(), true);
+    check(QStringLiteral("Model author missing"), getAuthor().isEmpty(), true);
+    MVCModel::doValidate(type, path);
+}

@@ -2,6 +2,58 @@
 
 #include "PMModel.h"
 
-PMFunction::PMFunction(PMModel* model, char const* name) : MVCModel(model, name) {}
+#include <QDebug>
+
+#include <iterator>
+
+PMFunction::PMFunction(PMModel* model, char const* name) : MVCModel(model, name)
+{
+    doCachePixmap(QStringLiteral("functionIcon"), QStringLiteral(":/Function16x16.png"));
+}
 
 PMFunction::~PMFunction() = default;
+
+QPixmap PMFunction::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("functionIcon"));
+}
+
+QDomElement PMFunction::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMFunction::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const ok = MVCModel::doLoad(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Uses"))
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMFunction", __LINE__, qPrintable(child.tagName()));
+    }
+    return ok;
+}
+
+void PMFunction::doPostLoad(bool)
+{
+    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMFunction", __LINE__);
+}
+
+void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Function name missing", "Information", "Warning", "Error"},
+        {"Function code missing", "", "Information", "Warning"},
+        {"Function comment missing", "", "Information", "Warning"},
+        {"Function description missing", "", "", "Information"},
+        {"Function name duplicate", "Information", "Warning", "Error"},
+        {"Function code duplicate", "Information", "Warning", "Error"},
+        {"Function definition missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}

@@ -2,6 +2,58 @@
 
 #include "PMModel.h"
 
-PMProcedure::PMProcedure(PMModel* model, char const* name) : MVCModel(model, name) {}
+#include <QDebug>
+
+#include <iterator>
+
+PMProcedure::PMProcedure(PMModel* model, char const* name) : MVCModel(model, name)
+{
+    doCachePixmap(QStringLiteral("procedureIcon"), QStringLiteral(":/Procedure16x16.png"));
+}
 
 PMProcedure::~PMProcedure() = default;
+
+QPixmap PMProcedure::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("procedureIcon"));
+}
+
+QDomElement PMProcedure::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMProcedure::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const ok = MVCModel::doLoad(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Uses"))
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMProcedure", __LINE__, qPrintable(child.tagName()));
+    }
+    return ok;
+}
+
+void PMProcedure::doPostLoad(bool)
+{
+    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMProcedure", __LINE__);
+}
+
+void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Procedure name missing", "Information", "Warning", "Error"},
+        {"Procedure code missing", "", "Information", "Warning"},
+        {"Procedure comment missing", "", "Information", "Warning"},
+        {"Procedure description missing", "", "", "Information"},
+        {"Procedure name duplicate", "Information", "Warning", "Error"},
+        {"Procedure code duplicate", "Information", "Warning", "Error"},
+        {"Procedure definition missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}

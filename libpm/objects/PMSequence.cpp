@@ -2,6 +2,58 @@
 
 #include "PMModel.h"
 
-PMSequence::PMSequence(PMModel* model, char const* name) : MVCModel(model, name) {}
+#include <QDebug>
+
+#include <iterator>
+
+PMSequence::PMSequence(PMModel* model, char const* name) : MVCModel(model, name)
+{
+    doCachePixmap(QStringLiteral("sequenceIcon"), QStringLiteral(":/Sequence16x16.png"));
+}
 
 PMSequence::~PMSequence() = default;
+
+QPixmap PMSequence::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("sequenceIcon"));
+}
+
+QDomElement PMSequence::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMSequence::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const ok = MVCModel::doLoad(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Uses"))
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMSequence", __LINE__, qPrintable(child.tagName()));
+    }
+    return ok;
+}
+
+void PMSequence::doPostLoad(bool)
+{
+    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence", __LINE__);
+}
+
+void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Sequence name missing", "", "Information", "Warning"},
+        {"Sequence code missing", "", "Information", "Warning"},
+        {"Sequence comment missing", "", "", "Information"},
+        {"Sequence description missing", "", "", "Information"},
+        {"Sequence name duplicate", "", "Information", "Warning"},
+        {"Sequence code duplicate", "", "Information", "Warning"},
+        {"Sequence not used", "", "Information", "Warning"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}

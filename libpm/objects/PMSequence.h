@@ -2,12 +2,36 @@
 
 #include "MVCModel.h"
 
+#include <QStringList>
+
+#include <list>
+
 class PMModel;
 
+// A sequence of the model; the database module supplies its SQL.
 class PMSequence : public MVCModel {
     Q_OBJECT
 
 public:
     PMSequence(PMModel* model, char const* name = nullptr);
     ~PMSequence() override;
+
+    QPixmap getIcon() const override;
+
+    // Appends the element with the common fields and a "Uses" child per
+    // used object under parent.
+    QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
+    bool doLoad(QDomElement* element) override;
+    using MVCModel::doLoad;
+    using MVCModel::doSave;
+
+    // Resolves the "Uses" paths read from the file.
+    void doPostLoad(bool pastedOnly) override;
+
+    static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
+
+protected:
+    QStringList listUsesPath;
+    QStringList listUsesClass;
+    QStringList listUsesName;
 };

@@ -2,6 +2,58 @@
 
 #include "PMModel.h"
 
-PMTrigger::PMTrigger(PMModel* model, char const* name) : MVCModel(model, name) {}
+#include <QDebug>
+
+#include <iterator>
+
+PMTrigger::PMTrigger(PMModel* model, char const* name) : MVCModel(model, name)
+{
+    doCachePixmap(QStringLiteral("triggerIcon"), QStringLiteral(":/Trigger16x16.png"));
+}
 
 PMTrigger::~PMTrigger() = default;
+
+QPixmap PMTrigger::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("triggerIcon"));
+}
+
+QDomElement PMTrigger::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMTrigger::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const ok = MVCModel::doLoad(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Uses"))
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMTrigger", __LINE__, qPrintable(child.tagName()));
+    }
+    return ok;
+}
+
+void PMTrigger::doPostLoad(bool)
+{
+    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMTrigger", __LINE__);
+}
+
+void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Trigger name missing", "Information", "Warning", "Error"},
+        {"Trigger code missing", "", "Information", "Warning"},
+        {"Trigger comment missing", "", "Information", "Warning"},
+        {"Trigger description missing", "", "", "Information"},
+        {"Trigger name duplicate", "Information", "Warning", "Error"},
+        {"Trigger code duplicate", "Information", "Warning", "Error"},
+        {"Trigger definition missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}

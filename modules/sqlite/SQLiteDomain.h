@@ -7,4 +7,7 @@ class SQLiteDomain : public PMDomain {
 public:
     explicit SQLiteDomain(PMModel* model);
     ~SQLiteDomain() override;
+
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
 };

@@ -21,7 +21,11 @@ MVCControllerListViewItem::MVCControllerListViewItem(MVCModel* object, MVCContro
     doRefresh();
 }
 
-MVCControllerListViewItem::~MVCControllerListViewItem() = default;
+MVCControllerListViewItem::~MVCControllerListViewItem()
+{
+    if (pmodel)
+        pmodel->doListViewItemDeleted(this);
+}
 
 MVCModel* MVCControllerListViewItem::getModel() const
 {

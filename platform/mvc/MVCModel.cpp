@@ -91,10 +91,7 @@ MVCModel::~MVCModel()
     while (!children().isEmpty())
         delete children().constFirst();
 
-    if (plistViewItem) {
-        delete plistViewItem;
-        plistViewItem = nullptr;
-    }
+    delete plistViewItem;
     MVCModel* owner = qobject_cast<MVCModel*>(parent());
     if (owner && !owner->bDestroying)
         owner->doIndexRemove(this);
@@ -468,6 +465,12 @@ void MVCModel::setListViewItem(MVCControllerListViewItem* parentItem)
         return;
     delete plistViewItem;
     plistViewItem = getListViewItem(parentItem);
+}
+
+void MVCModel::doListViewItemDeleted(MVCControllerListViewItem* item)
+{
+    if (plistViewItem == item)
+        plistViewItem = nullptr;
 }
 
 MVCControllerListViewItem* MVCModel::getListViewItem(MVCControllerListViewItem* parent)

@@ -141,6 +141,9 @@ public:
     void setListViewItem(MVCControllerListViewItem* parentItem);
     virtual MVCControllerListViewItem* getListViewItem(MVCControllerListViewItem* parent);
     virtual MVCControllerListViewItem* getListViewItem(MVCControllerListView* view);
+    // Called by a tree item that is being deleted (a folder's item takes its
+    // children's items along).
+    void doListViewItemDeleted(MVCControllerListViewItem* item);
     MVCEditor* getEditor() const { return peditor; }
     void setEditor(MVCEditor* editor) { peditor = editor; }
 

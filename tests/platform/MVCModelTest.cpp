@@ -1,3 +1,5 @@
+#include "MVCContainer.h"
+#include "MVCControllerListViewItem.h"
 #include "MVCModelFile.h"
 #include "PlatformTestTypes.h"
 
@@ -538,4 +540,29 @@ TEST(MVCModelXml, CommonFieldsRoundTrip)
     TBase holder(nullptr);
     QDomDocument doc;
     EXPECT_EQ((new TOther(&holder))->doSave(&doc, nullptr, false).tagName(), QStringLiteral("TOther"));
+}
+
+TEST(MVCModelTree, FolderItemsDieBeforeOrAfterTheirObjects)
+{
+    MVCControllerListView view;
+    MVCModel root(nullptr, "root");
+    root.getListViewItem(&view);
+    auto* folder = new MVCContainer(&root, "Tables");
+    folder->setListViewItem(root.getListViewItem());
+    auto* listed = new TBase(&root, "listed");
+    listed->setListViewItem(folder->getListViewItem());
+    ASSERT_NE(listed->getListViewItem(), nullptr);
+    EXPECT_EQ(listed->getListViewItem()->text(0), QStringLiteral("listed"));
+
+    // The folder's item takes the object's item along.
+    delete folder;
+    EXPECT_EQ(listed->getListViewItem(), nullptr);
+    delete listed;
+
+    auto* second = new MVCContainer(&root, "Views");
+    second->setListViewItem(root.getListViewItem());
+    auto* other = new TBase(&root, "other");
+    other->setListViewItem(second->getListViewItem());
+    delete other;
+    EXPECT_EQ(second->getListViewItem()->childCount(), 0);
 }

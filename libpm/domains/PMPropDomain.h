@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class PMDomain;
+
+// The domain's property dialog, titled "Domain (name)". Its pages come with
+// the dialogs of the non-graphical objects; until then it only shows the
+// title and applies nothing.
+class PMPropDomain : public QDialog {
+    Q_OBJECT
+
+public:
+    PMPropDomain(PMDomain* domain, QWidget* parent);
+    ~PMPropDomain() override;
+
+public Q_SLOTS:
+    void slotApply();
+
+private:
+    PMDomain* pdomain;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class PMRule;
+
+// The rule's property dialog, titled "Rule (name)". Its pages come with
+// the dialogs of the non-graphical objects; until then it only shows the
+// title and applies nothing.
+class PMPropRule : public QDialog {
+    Q_OBJECT
+
+public:
+    PMPropRule(PMRule* rule, QWidget* parent);
+    ~PMPropRule() override;
+
+public Q_SLOTS:
+    void slotApply();
+
+private:
+    PMRule* prule;
+};
