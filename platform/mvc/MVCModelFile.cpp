@@ -3,9 +3,66 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
 
 QString const MVCModelFile::rootTag = QStringLiteral("ModelFile");
 QString const MVCModelFile::moduleAttribute = QStringLiteral("Module");
+
+namespace {
+
+void writeNode(QXmlStreamWriter& writer, QDomNode const& node)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        // Attributes in name order: the DOM keeps them in hash order, which
+        // changes from one run to the next.
+        QDomNamedNodeMap attributes = element.attributes();
+        QList<QDomAttr> sorted;
+        sorted.reserve(attributes.count());
+        for (int i = 0; i < attributes.count(); ++i)
+            sorted.append(attributes.item(i).toAttr());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](QDomAttr const& a, QDomAttr const& b) { return a.name() < b.name(); });
+        for (QDomAttr const& attribute : std::as_const(sorted))
+            writer.writeAttribute(attribute.name(), attribute.value());
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(writer, child);
+        writer.writeEndElement();
+        break;
+    }
+    case QDomNode::TextNode:
+        writer.writeCharacters(node.nodeValue());
+        break;
+    case QDomNode::CDATASectionNode:
+        writer.writeCDATA(node.nodeValue());
+        break;
+    case QDomNode::CommentNode:
+        writer.writeComment(node.nodeValue());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QByteArray MVCModelFile::toXml(QDomDocument const& doc)
+{
+    QByteArray data;
+    QXmlStreamWriter writer(&data);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(1);
+    writer.writeStartDocument();
+    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling())
+        writeNode(writer, node);
+    writer.writeEndDocument();
+    data.append('\n');
+    return data;
+}
 
 MVCModelFile::MVCModelFile(QObject* parent, char const* name) : MVCModel(parent, name) {}
 
@@ -22,8 +79,6 @@ void MVCModelFile::setModified(bool modified)
 bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
 {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(rootTag);
     root.setAttribute(QStringLiteral("Version"), QStringLiteral("1"));
     root.setAttribute(moduleAttribute, stringModule);
@@ -37,7 +92,7 @@ bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
             *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());
         return false;
     }
-    QByteArray data = doc.toByteArray(1);
+    QByteArray data = toXml(doc);
     if (file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());

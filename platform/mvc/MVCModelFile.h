@@ -32,6 +32,9 @@ public:
     // and error holds the reason.
     bool doSaveFile(QString const& fileName, QString* error);
 
+    // The document as UTF-8 XML, the same bytes for the same content.
+    static QByteArray toXml(QDomDocument const& doc);
+
     // Parses a model file: on success doc holds it and module names the module
     // that opens it; otherwise error names the file, line and column.
     static bool doReadFile(QString const& fileName, QDomDocument* doc, QString* module, QString* error);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MVCContainer;
+class PMModel;
+
+// The command-line jobs over model files. Exit codes: 0 done, 1 validation
+// found an error, 2 anything failed (bad arguments, unreadable file, ...).
+class PMTool {
+public:
+    enum ExitCode { ExitOk = 0, ExitFindings = 1, ExitFailure = 2 };
+
+    PMTool();
+    ~PMTool();
+
+    // Runs the command given by the arguments (program name excluded).
+    int run(QStringList const& arguments);
+
+    static QString getUsage();
+
+private:
+    int doNew(QStringList const& arguments);
+    int doInfo(QStringList const& arguments);
+    int doResave(QStringList const& arguments);
+    int doValidate(QStringList const& arguments);
+
+    int doUsageError(QString const& problem);
+    int doFail(QString const& message);
+
+    // Reads the model file into a new model under the project; null and a
+    // message on stderr when the file cannot be read. doc keeps the parsed file.
+    PMModel* doOpen(QString const& fileName);
+    bool doSave(PMModel* model, QString const& fileName);
+
+    std::unique_ptr<MVCContainer> pproject;
+    QDomDocument doc;
+};

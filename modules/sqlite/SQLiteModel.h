@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PMModel.h"
+
+// The SQLite model: an embedded database in one file, reached through the
+// SQLite 3 ODBC driver. Its own meta-object names the model element
+// ("SQLiteModel").
+class SQLiteModel : public PMModel {
+    Q_OBJECT
+
+public:
+    explicit SQLiteModel(MVCContainer* container);
+    ~SQLiteModel() override;
+
+    QString getDatabaseType() override;
+    char const** getDefaultKeywords() override;
+
+    // SQLite has triggers and views but no stored code or sequences; domains
+    // and inheritance exist at design level and are flattened in the script.
+    bool getSupportsViews() override;
+    bool getSupportsProcedures() override;
+    bool getSupportsFunctions() override;
+    bool getSupportsSequences() override;
+    bool getSupportsTriggers() override;
+    bool getSupportsDomains() override;
+    bool getSupportsInheritance() override;
+    bool getSupportsReferences() override;
+    bool getSupportsComments() override;
+
+    PMTableNormal* getNewTable(QPoint const& point) override;
+    PMTableDerived* getNewTableDerived(QPoint const& point) override;
+    PMReference* getNewReference(QPoint const& point) override;
+    PMView* getNewView(QPoint const& point) override;
+    PMDomain* getNewDomain() override;
+    PMTrigger* getNewTrigger() override;
+    PMProcedure* getNewProcedure() override;
+    PMFunction* getNewFunction() override;
+    PMSequence* getNewSequence() override;
+
+private:
+    void doAddDataType(QString const& name, QString const& alias, QString const& syntax, QString const& description);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PMModelFactory.h"
+
+// Makes SQLite models; the module is recorded in model files as "sqlite".
+class SQLiteModelFactory : public PMModelFactory {
+public:
+    SQLiteModelFactory();
+    ~SQLiteModelFactory() override;
+
+    QString getName() override;
+    PMModel* getNewModel(MVCContainer* container) override;
+};

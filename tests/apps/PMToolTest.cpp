@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using testsupport::ProcessResult;
+
+namespace {
+
+class PMToolTest : public ::testing::Test {
+protected:
+    QString path(QString const& name) const { return dir.filePath(name); }
+
+    static ProcessResult pmtool(QStringList const& arguments)
+    {
+        return testsupport::run(QStringLiteral(PM_PMTOOL), arguments);
+    }
+
+    // A new empty model file named name in the test folder.
+    QString newModel(QString const& name)
+    {
+        QString const file = path(name);
+        ProcessResult const result = pmtool({QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("sqlite"), file});
+        EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+        return file;
+    }
+
+    static QStringList lines(QByteArray const& out)
+    {
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PMToolTest, NewInfoResaveRoundTrip)
+{
+    QString const file = newModel(QStringLiteral("demo.pmx"));
+    QByteArray const created = testsupport::readFile(file);
+    ASSERT_FALSE(created.isEmpty());
+
+    ProcessResult const info = pmtool({QStringLiteral("info"), file});
+    ASSERT_EQ(info.exitCode, 0) << info.err.constData();
+    QStringList const expected = {
+        QStringLiteral("Module: sqlite"),
+        QStringLiteral("Model: demo"),
+        QStringLiteral("Database type: SQLite"),
+        QStringLiteral("Database name: "),
+        QStringLiteral("Grammar: 1"),
+        QStringLiteral("Tables: 0"),
+        QStringLiteral("Derived tables: 0"),
+        QStringLiteral("Columns: 0"),
+        QStringLiteral("Inheritance lines: 0"),
+        QStringLiteral("Sequences: 0"),
+        QStringLiteral("Create options: 0x38 (foreign keys outside the table definition, parse view definitions, "
+                       "generate indexes for primary keys)"),
+        QStringLiteral("Column create options: 0xf (length, precision 1, precision 2, scale)"),
+        QStringLiteral("Display flags: 0x7 (data types, domain names, type arguments)"),
+        QStringLiteral("Script comments stored in the database: no"),
+        QStringLiteral("Script comment banners: yes"),
+    };
+    QStringList const got = lines(info.out);
+    for (QString const& line : expected)
+        EXPECT_TRUE(got.contains(line)) << qPrintable(line) << "\n" << info.out.constData();
+    // The grammar's types travel in the file.
+    QString const types = got.filter(QStringLiteral("Data types: ")).value(0);
+    EXPECT_GE(types.mid(12).toInt(), 21) << qPrintable(types);
+
+    // Saving what was read gives the same bytes as saving that again.
+    QString const first = path(QStringLiteral("first.pmx"));
+    QString const second = path(QStringLiteral("second.pmx"));
+    ProcessResult result = pmtool({QStringLiteral("resave"), file, QStringLiteral("-o"), first});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    result = pmtool({QStringLiteral("resave"), first, QStringLiteral("-o"), second});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(testsupport::readFile(first), testsupport::readFile(second));
+    EXPECT_EQ(testsupport::readFile(file), created) << "resave -o must not touch its input";
+
+    // In place, without -o.
+    result = pmtool({QStringLiteral("resave"), second});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(testsupport::readFile(second), testsupport::readFile(first));
+
+    ProcessResult const again = pmtool({QStringLiteral("info"), second});
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(lines(again.out).mid(1), got.mid(1)) << "only the file line may differ";
+
+    // An existing file is never replaced by an empty model.
+    result = pmtool({QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("sqlite"), second});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains("already exists")) << result.err.constData();
+    EXPECT_EQ(testsupport::readFile(second), testsupport::readFile(first));
+}
+
+TEST_F(PMToolTest, FixtureRoundTripKeepsEveryObject)
+{
+    QString const first = path(QStringLiteral("first.pmx"));
+    QString const second = path(QStringLiteral("second.pmx"));
+    QString const source = testsupport::fixture(QStringLiteral("shop.pmx"));
+    ProcessResult result = pmtool({QStringLiteral("resave"), source, QStringLiteral("-o"), first});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    result = pmtool({QStringLiteral("resave"), first, QStringLiteral("-o"), second});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(testsupport::readFile(first), testsupport::readFile(second));
+
+    ProcessResult const before = pmtool({QStringLiteral("info"), source});
+    ProcessResult const after = pmtool({QStringLiteral("info"), second});
+    ASSERT_EQ(before.exitCode, 0) << before.err.constData();
+    ASSERT_EQ(after.exitCode, 0) << after.err.constData();
+    EXPECT_EQ(lines(after.out).mid(1), lines(before.out).mid(1));
+    QStringList const got = lines(before.out);
+    // The file's own grammar (three types) replaces the module's.
+    for (char const* line : {"Model: shop", "Database name: shop.db", "Data types: 3", "Tables: 2", "Columns: 5",
+                             "Keys: 1", "Indexes: 1", "Views: 1", "Domains: 1", "Rules: 1", "Triggers: 1"})
+        EXPECT_TRUE(got.contains(QString::fromLatin1(line))) << line << "\n" << before.out.constData();
+}
+
+TEST_F(PMToolTest, ValidateReportsFindingsAndExitsByTheirSeverity)
+{
+    struct Case {
+        char const* fixture;
+        char const* level; // null: the default (High)
+        int exitCode;
+        QStringList present;
+        QStringList absent;
+    };
+    QString const duplicate = QStringLiteral("inventory/ITEM\tTable name duplicate (ITEM)");
+    QString const unknownType = QStringLiteral("inventory/ITEM/ID\tColumn data type unknown (ID)");
+    Case const cases[] = {
+        {"validate-ok.pmx", nullptr, 0, {QStringLiteral("Warning\tinventory/ITEM/ID\tColumn comment missing (ID)")}, {}},
+        {"validate-ok.pmx", "Low", 0, {}, {}},
+        {"validate-errors.pmx", nullptr, 1, {QStringLiteral("Error\t") + duplicate, QStringLiteral("Error\t") + unknownType}, {}},
+        {"validate-errors.pmx", "High", 1, {QStringLiteral("Error\t") + duplicate}, {}},
+        {"validate-errors.pmx", "Medium", 0, {QStringLiteral("Warning\t") + duplicate, QStringLiteral("Warning\t") + unknownType}, {}},
+        {"validate-errors.pmx", "Low", 0, {QStringLiteral("Information\t") + duplicate}, {}},
+        // The file's stored severities win over the level's defaults.
+        {"validate-stored.pmx", nullptr, 0, {QStringLiteral("Warning\t") + duplicate}, {QStringLiteral("Column data type unknown")}},
+        {"validate-stored.pmx", "Low", 0, {QStringLiteral("Warning\t") + duplicate}, {}},
+        {"validate-unnamed.pmx", nullptr, 1, {QStringLiteral("Error\t\tModel name missing")}, {}},
+        {"validate-unnamed.pmx", "Low", 0, {QStringLiteral("Information\t\tModel name missing")}, {}},
+    };
+    for (Case const& c : cases) {
+        QString const file = testsupport::fixture(QString::fromLatin1(c.fixture));
+        QByteArray const before = testsupport::readFile(file);
+        QStringList arguments = {QStringLiteral("validate"), file};
+        if (c.level)
+            arguments << QStringLiteral("--level") << QString::fromLatin1(c.level);
+        ProcessResult const result = pmtool(arguments);
+        std::string const label = std::string(c.fixture) + " " + (c.level ? c.level : "default");
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.out.constData() << result.err.constData();
+        QStringList const found = lines(result.out);
+        for (QString const& line : c.present)
+            EXPECT_TRUE(found.contains(line)) << label << ": " << qPrintable(line) << "\n" << result.out.constData();
+        for (QString const& text : c.absent)
+            EXPECT_FALSE(QString::fromUtf8(result.out).contains(text)) << label << ": " << qPrintable(text);
+        int errors = 0;
+        for (QString const& line : found) {
+            EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << label << ": " << qPrintable(line);
+            if (line.startsWith(QLatin1String("Error\t")))
+                ++errors;
+        }
+        EXPECT_EQ(errors > 0, c.exitCode == 1) << label;
+        EXPECT_EQ(testsupport::readFile(file), before) << label;
+    }
+}
+
+TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
+{
+    QByteArray const valid = testsupport::readFile(newModel(QStringLiteral("valid.pmx")));
+    ASSERT_GT(valid.size(), 40);
+
+    struct Case {
+        char const* name;
+        QByteArray content; // empty: the file does not exist
+        char const* message;
+    };
+    Case const cases[] = {
+        {"truncated.pmx", valid.left(valid.size() / 2), "not a well-formed XML file"},
+        {"notxml.pmx", "this is no model file\n", "not a well-formed XML file"},
+        {"wrongroot.pmx", "<?xml version=\"1.0\"?>\n<Project Module=\"sqlite\"><SQLiteModel/></Project>\n",
+         "not a model file"},
+        {"unknownmodule.pmx", "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"oracle\"><OracleModel/></ModelFile>\n",
+         "unknown database module 'oracle'"},
+        {"wrongmodel.pmx", "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"><PostgreSQLModel/></ModelFile>\n",
+         "<PostgreSQLModel> is not a model of module 'sqlite'"},
+        {"nomodule.pmx", "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\"><SQLiteModel/></ModelFile>\n",
+         "names no database module"},
+        {"nomodel.pmx", "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"></ModelFile>\n",
+         "holds no model"},
+        // Read to the end but broken inside: nothing of it may be saved.
+        {"badtext.pmx",
+         "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"><SQLiteModel Name=\"x\" "
+         "Description=\"abc\" DescriptionSize=\"10\"/></ModelFile>\n",
+         "does not match its size"},
+        {"missing.pmx", QByteArray(), "no such file"},
+    };
+    for (Case const& c : cases) {
+        QString const file = path(QString::fromLatin1(c.name));
+        if (!c.content.isEmpty())
+            testsupport::writeFile(file, c.content);
+        QString const out = path(QStringLiteral("out-") + QString::fromLatin1(c.name));
+        QList<QStringList> const commands = {
+            {QStringLiteral("info"), file},
+            {QStringLiteral("validate"), file},
+            {QStringLiteral("resave"), file},
+            {QStringLiteral("resave"), file, QStringLiteral("-o"), out},
+        };
+        for (QStringList const& command : commands) {
+            ProcessResult const result = pmtool(command);
+            EXPECT_EQ(result.exitCode, 2) << c.name << " " << qPrintable(command.first());
+            EXPECT_TRUE(result.err.contains(c.message)) << c.name << ": " << result.err.constData();
+            EXPECT_TRUE(result.err.contains(file.toUtf8())) << c.name << ": " << result.err.constData();
+            // Neither an info report nor findings.
+            EXPECT_FALSE(result.out.contains("File: ") || result.out.contains('\t')) << c.name << ": " << result.out.constData();
+            if (c.content.isEmpty())
+                EXPECT_FALSE(QFileInfo::exists(file)) << c.name;
+            else
+                EXPECT_EQ(testsupport::readFile(file), c.content) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(out)) << c.name;
+        }
+    }
+
+    // A malformed file names the line and column of the fault.
+    ProcessResult const result = pmtool({QStringLiteral("info"), path(QStringLiteral("notxml.pmx"))});
+    EXPECT_TRUE(result.err.contains(path(QStringLiteral("notxml.pmx")).toUtf8() + ":1:")) << result.err.constData();
+}
+
+TEST_F(PMToolTest, FailedSaveLeavesNoFile)
+{
+    QString const file = newModel(QStringLiteral("demo.pmx"));
+    QString const out = path(QStringLiteral("no/such/folder/out.pmx"));
+    ProcessResult result = pmtool({QStringLiteral("resave"), file, QStringLiteral("-o"), out});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(out.toUtf8())) << result.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    result = pmtool({QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("sqlite"), out});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST_F(PMToolTest, BadArgumentsShowTheUsage)
+{
+    QString const file = newModel(QStringLiteral("demo.pmx"));
+    QList<QStringList> const cases = {
+        {},
+        {QStringLiteral("bogus")},
+        {QStringLiteral("new"), path(QStringLiteral("x.pmx"))},
+        {QStringLiteral("new"), QStringLiteral("--db")},
+        {QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("sqlite")},
+        {QStringLiteral("info")},
+        {QStringLiteral("info"), file, file},
+        {QStringLiteral("info"), QStringLiteral("--verbose"), file},
+        {QStringLiteral("resave"), file, QStringLiteral("-o")},
+        {QStringLiteral("validate"), file, QStringLiteral("--level"), QStringLiteral("Extreme")},
+        {QStringLiteral("validate"), file, QStringLiteral("--level"), QStringLiteral("Low"), QStringLiteral("--level"),
+         QStringLiteral("High")},
+    };
+    for (QStringList const& arguments : cases) {
+        ProcessResult const result = pmtool(arguments);
+        EXPECT_EQ(result.exitCode, 2) << qPrintable(arguments.join(QLatin1Char(' ')));
+        EXPECT_TRUE(result.err.contains("Usage:")) << qPrintable(arguments.join(QLatin1Char(' ')));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.pmx"))));
+
+    ProcessResult const unknown =
+        pmtool({QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("oracle"), path(QStringLiteral("o.pmx"))});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("unknown database module 'oracle'")) << unknown.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("o.pmx"))));
+
+    ProcessResult const help = pmtool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Usage:"));
+}
+
+} // namespace
