@@ -61,8 +61,10 @@ PMDomain::PMDomain(PMModel* model, char const* name) : MVCModel(model, name)
     setCreateSQLCreateManual(false);
     setCreateSQLDropManual(false);
     doCachePixmap(QStringLiteral("domainIcon"), QStringLiteral(":/Domain_pm_16x16.png"));
-    if (model)
+    if (model) {
         setHighlight(model->getHighlight());
+        model->doDomainsChanged();
+    }
 }
 
 PMDomain::~PMDomain()
@@ -76,6 +78,8 @@ PMDomain::~PMDomain()
     for (MVCModel* rule : used)
         rule->doUsedByRemove(this, false);
     listUses.clear();
+    if (PMModel* model = qobject_cast<PMModel*>(parent()))
+        model->doDomainsChanged();
 }
 
 // ---- data type ---------------------------------------------------------------------
@@ -150,9 +154,10 @@ PMModel* PMDomain::getModel()
 void PMDomain::setName(QString const& name)
 {
     MVCModel::setName(name);
-    if (bLoading)
-        return;
-    if (PMModel* model = getModel())
+    PMModel* model = getModel();
+    if (model)
+        model->doDomainsChanged();
+    if (model && !bLoading)
         model->setModified(true);
 }
 

@@ -1,7 +1,164 @@
 #include "PMIndex.h"
 
+#include "PMIndexColumn.h"
+#include "PMModel.h"
 #include "PMTableBase.h"
 
-PMIndex::PMIndex(PMTableBase* table) : MVCModel(table, nullptr) {}
+#include <QDebug>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+char const* const sourceName = "PMIndex";
+}
+
+PMIndex::PMIndex(PMTableBase* table, char const* name) : MVCModel(table, name)
+{
+    setCreateSQLCreate(true);
+    setCreateSQLDrop(true);
+    setCreateSQLCreateManual(false);
+    setCreateSQLDropManual(false);
+    doCachePixmap(QStringLiteral("indexIcon"), QStringLiteral(":/Index16x16.png"));
+    if (table)
+        setHighlight(table->getHighlight());
+}
 
 PMIndex::~PMIndex() = default;
+
+void PMIndex::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Index name missing", "Information", "Warning", "Error"},
+        {"Index code missing", "", "Information", "Warning"},
+        {"Index comment missing", "", "Information", "Warning"},
+        {"Index description missing", "", "", "Information"},
+        {"Index name duplicate", "Information", "Warning", "Error"},
+        {"Index code duplicate", "Information", "Warning", "Error"},
+        {"Index column missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+QPixmap PMIndex::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("indexIcon"));
+}
+
+PMTableBase* PMIndex::getTable()
+{
+    return qobject_cast<PMTableBase*>(getParent("PMTableBase"));
+}
+
+PMModel* PMIndex::getModel()
+{
+    PMTableBase* table = getTable();
+    return table ? table->getModel() : nullptr;
+}
+
+QString PMIndex::getDefaultName()
+{
+    PMTableBase* table = getTable();
+    if (!table)
+        return QString();
+    qsizetype const count = table->getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).size();
+    return QStringLiteral("idx") + table->getName() + QString::number(count);
+}
+
+PMIndexColumn* PMIndex::getNewIndexColumn()
+{
+    PMIndexColumn* column = new PMIndexColumn(this);
+    column->setListViewItem(getListViewItem());
+    return column;
+}
+
+void PMIndex::doPreSave()
+{
+    if (getOID() > 0)
+        return;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        setOID(owner->getNextOID(true));
+}
+
+QDomElement PMIndex::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    element.setAttribute(QStringLiteral("NextOID"), getNextOID(false));
+    if (unique)
+        element.setAttribute(QStringLiteral("Unique"), 1);
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), -1))
+        column->doSave(doc, &element, false);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMIndex::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const result = MVCModel::doLoad(element);
+    QString name = getName();
+    if (name.isEmpty()) {
+        name = element->attribute(QStringLiteral("name"));
+        if (!element->attribute(QStringLiteral("unique")).isEmpty())
+            setUnique(true);
+    }
+    if (!element->attribute(QStringLiteral("Unique")).isEmpty())
+        setUnique(true);
+    if (!element->hasAttribute(QStringLiteral("OID")))
+        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+            setOID(owner->getNextOID(true));
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+    MVCModel::setName(name);
+
+    for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        QDomElement child = node.toElement();
+        QString const tag = child.tagName();
+        if (tag == QLatin1String("PMIndexColumn") || tag == QLatin1String("indexcolumn")) {
+            getNewIndexColumn()->doLoad(&child);
+        } else if (tag == QLatin1String("Uses")) {
+            listUsesClass.append(child.attribute(QStringLiteral("Class")));
+            listUsesName.append(child.attribute(QStringLiteral("Name")));
+            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+        } else {
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        }
+    }
+    return result;
+}
+
+void PMIndex::doPostLoad(bool)
+{
+    PMModel* model = getModel();
+    for (QString const& path : std::as_const(listUsesPath)) {
+        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
+        if (!used) {
+            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
+            continue;
+        }
+        doUsesAdd(used);
+        used->doUsedByAdd(this);
+    }
+    std::fflush(stdout);
+}

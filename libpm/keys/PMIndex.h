@@ -2,12 +2,50 @@
 
 #include "MVCModel.h"
 
+#include <QStringList>
+
+#include <list>
+
+class PMIndexColumn;
+class PMModel;
 class PMTableBase;
 
+// An index of a table with its index columns.
 class PMIndex : public MVCModel {
     Q_OBJECT
 
 public:
-    explicit PMIndex(PMTableBase* table);
+    explicit PMIndex(PMTableBase* table, char const* name = nullptr);
     ~PMIndex() override;
+
+    static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
+
+    QPixmap getIcon() const override;
+
+    virtual void setUnique(bool on) { unique = on; }
+    virtual void setDescription(QString const& text) { description = text; }
+    virtual void setAnnotation(QString const& text) { annotation = text; }
+    // "idx" + the table's name + the number of the table's indexes.
+    virtual QString getDefaultName();
+    virtual bool getUnique() { return unique; }
+    virtual PMIndexColumn* getNewIndexColumn();
+    virtual PMModel* getModel();
+    virtual PMTableBase* getTable();
+    virtual QString getDescription() { return description; }
+    virtual QString getAnnotation() { return annotation; }
+
+    QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
+    bool doLoad(QDomElement* element) override;
+    using MVCModel::doLoad;
+    using MVCModel::doSave;
+    void doPreSave() override;
+    void doPostLoad(bool pastedOnly) override;
+
+private:
+    QStringList listUsesClass;
+    QStringList listUsesName;
+    QStringList listUsesPath;
+    QString description;
+    QString annotation;
+    bool unique = false;
 };

@@ -1,7 +1,124 @@
 #include "PMIndexColumn.h"
 
+#include "ExceptionHandler.h"
+#include "PMColumn.h"
 #include "PMIndex.h"
+#include "PMModel.h"
+#include "PMTableBase.h"
 
-PMIndexColumn::PMIndexColumn(PMIndex* index) : MVCModel(index, nullptr) {}
+#include <QDebug>
+
+#include <iterator>
+
+namespace {
+char const* const sourceName = "PMIndexColumn";
+}
+
+PMIndexColumn::PMIndexColumn(PMIndex* index, char const* name) : MVCModel(index, name), pindex(index) {}
 
 PMIndexColumn::~PMIndexColumn() = default;
+
+void PMIndexColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Index Column name missing", "Information", "Warning", "Error"},
+        {"Index Column not in table", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+QPixmap PMIndexColumn::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("columnIcon"));
+}
+
+void PMIndexColumn::setName(QString const& name)
+{
+    if (name == getName())
+        return;
+    if (!getName().isEmpty()) {
+        if (listUses.size() != 1)
+            ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMIndexColumn::setName0", "listUses.size() == 1");
+        MVCModel::setName(name);
+        return;
+    }
+    PMTableBase* table = pindex ? pindex->getTable() : nullptr;
+    if (PMColumn* column = table ? table->getColumn(name) : nullptr) {
+        doUsesAdd(column);
+        column->doUsedByAdd(this);
+    } else {
+        qDebug("[%s][%d] Unable to find column (%s) in table (%s)", sourceName, __LINE__, qPrintable(name),
+               qPrintable(table ? table->getName() : QString()));
+    }
+    MVCModel::setName(name);
+}
+
+void PMIndexColumn::doUsesApply(MVCModel* used)
+{
+    if (qobject_cast<PMColumn*>(used)) {
+        setName(used->getName());
+        return;
+    }
+    qDebug("[%s][%d] PMIndexColumn not using PMColumn: object name (%s) type(%s)", sourceName, __LINE__,
+           qPrintable(used ? used->getName() : QString()), used ? used->metaObject()->className() : "");
+}
+
+QDomElement PMIndexColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = doc->createElement(getClassName());
+    if (!getName().isEmpty())
+        element.setAttribute(QStringLiteral("Name"), getName());
+    if (!getCode().isEmpty())
+        element.setAttribute(QStringLiteral("Code"), getCode());
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    element.setAttribute(QStringLiteral("Order"), order);
+    if (getOID() < 1 && pindex)
+        setOID(pindex->getNextOID(true));
+    element.setAttribute(QStringLiteral("OID"), getOID());
+    element.setAttribute(QStringLiteral("NextOID"), getNextOID(false));
+    if (parent)
+        parent->appendChild(element);
+    return element;
+}
+
+bool PMIndexColumn::doLoad(QDomElement* element)
+{
+    if (!element)
+        return true;
+    QString name = element->attribute(QStringLiteral("Name"));
+    setCode(element->attribute(QStringLiteral("Code")));
+    if (name.isEmpty()) {
+        name = element->attribute(QStringLiteral("name"));
+        if (!element->attribute(QStringLiteral("order")).isEmpty())
+            setOrder(element->attribute(QStringLiteral("order")));
+    }
+    if (!element->attribute(QStringLiteral("Order")).isEmpty())
+        setOrder(element->attribute(QStringLiteral("Order")));
+    if (!element->hasAttribute(QStringLiteral("OID"))) {
+        if (pindex)
+            setOID(pindex->getNextOID(true));
+    } else {
+        setOID(element->attribute(QStringLiteral("OID")).toInt());
+    }
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+    setName(name);
+    return true;
+}

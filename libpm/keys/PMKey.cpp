@@ -1,7 +1,358 @@
 #include "PMKey.h"
 
+#include "ExceptionHandler.h"
+#include "MVCControllerListViewItem.h"
+#include "PMColumn.h"
+#include "PMIndex.h"
+#include "PMModel.h"
+#include "PMRefExpression.h"
+#include "PMReference.h"
+#include "PMRule.h"
 #include "PMTableBase.h"
 
-PMKey::PMKey(PMTableBase* table) : MVCModel(table, nullptr) {}
+#include <QDebug>
+#include <QDomCDATASection>
+#include <QIcon>
 
-PMKey::~PMKey() = default;
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+char const* const sourceName = "PMKey";
+
+// Reference lines own this bit when the key owns its line.
+int const ownsLine = 8;
+
+} // namespace
+
+PMKey::PMKey(PMTableBase* table) : MVCModel(table, nullptr)
+{
+    doCachePixmap(QStringLiteral("primaryKeyIcon"), QStringLiteral(":/PrimaryKey16x16.png"));
+    doCachePixmap(QStringLiteral("foreignKeyIcon"), QStringLiteral(":/ForeignKey16x16.png"));
+    doCachePixmap(QStringLiteral("uniqueKeyIcon"), QStringLiteral(":/UniqueKey16x16.png"));
+}
+
+PMKey::~PMKey()
+{
+    // The columns lose this key's flags only while the table still stands.
+    if (qobject_cast<PMTableBase*>(parent())) {
+        if (primary)
+            setPrimary(false);
+        if (unique)
+            setUnique(false);
+        if (foreign)
+            setForeign(false);
+    }
+}
+
+void PMKey::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Key name missing", "Information", "Warning", "Error"},
+        {"Key code missing", "", "Information", "Warning"},
+        {"Key comment missing", "", "Information", "Warning"},
+        {"Key description missing", "", "", "Information"},
+        {"Key name duplicate", "Information", "Warning", "Error"},
+        {"Key code duplicate", "Information", "Warning", "Error"},
+        {"Key column missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+void PMKey::setName(QString const& name)
+{
+    MVCModel::setName(name);
+    if (PMModel* model = getModel())
+        model->setModified(true);
+}
+
+QPixmap PMKey::getIcon() const
+{
+    if (primary)
+        return getPixmapFromCache(QStringLiteral("primaryKeyIcon"));
+    if (unique)
+        return getPixmapFromCache(QStringLiteral("uniqueKeyIcon"));
+    return getPixmapFromCache(QStringLiteral("foreignKeyIcon"));
+}
+
+QString PMKey::getListViewItemText()
+{
+    return getName() + (primary ? QStringLiteral(" <pk>") : QStringLiteral(" <ak>"));
+}
+
+void PMKey::doRefreshListViewItem()
+{
+    MVCControllerListViewItem* item = getListViewItem();
+    if (!item)
+        return;
+    item->setText(0, getListViewItemText());
+    item->setIcon(0, QIcon(getIcon()));
+}
+
+PMReference* PMKey::getReference() const
+{
+    return preference.data();
+}
+
+PMIndex* PMKey::getIndex() const
+{
+    return pindex.data();
+}
+
+// ---- tables and pairs ------------------------------------------------------------
+
+PMModel* PMKey::getModel()
+{
+    PMTableBase* table = getChildTableObject();
+    return table ? table->getModel() : nullptr;
+}
+
+PMTableBase* PMKey::getChildTableObject()
+{
+    return qobject_cast<PMTableBase*>(getParent("PMTableBase"));
+}
+
+PMTableBase* PMKey::getParentTableObject()
+{
+    PMReference* line = getReference();
+    return line ? line->getParentTableObject() : nullptr;
+}
+
+PMTableBase* PMKey::getTableObject(unsigned char side)
+{
+    if (side == 0)
+        return getChildTableObject();
+    if (side == 1)
+        return getParentTableObject();
+    ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMKey::getTableObject0", "false");
+    return nullptr;
+}
+
+PMRefExpression* PMKey::getNewRefExpression()
+{
+    PMRefExpression* pair = new PMRefExpression(this);
+    pair->setListViewItem(getListViewItem());
+    return pair;
+}
+
+ModelList PMKey::getRefExpressionColumns()
+{
+    return getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1);
+}
+
+// ---- kind flags -------------------------------------------------------------------
+
+void PMKey::setPrimary(bool on)
+{
+    primary = on;
+    if (PMTableBase* table = getChildTableObject())
+        for (MVCModel* pair : getRefExpressionColumns())
+            if (PMColumn* column = table->getColumn(static_cast<PMRefExpression*>(pair)->getChildColumn()))
+                column->setPrimaryKey(on);
+    doRefreshListViewItem();
+}
+
+void PMKey::setUnique(bool on)
+{
+    unique = on;
+    if (PMTableBase* table = getChildTableObject())
+        for (MVCModel* pair : getRefExpressionColumns())
+            if (PMColumn* column = table->getColumn(static_cast<PMRefExpression*>(pair)->getChildColumn()))
+                column->setUniqueKey(on);
+    doRefreshListViewItem();
+}
+
+void PMKey::setForeign(bool on)
+{
+    foreign = on;
+    if (PMTableBase* table = getChildTableObject()) {
+        bool const remote = table != getParentTableObject();
+        for (MVCModel* pair : getRefExpressionColumns()) {
+            if (PMColumn* column = table->getColumn(static_cast<PMRefExpression*>(pair)->getChildColumn())) {
+                column->setForeignKey(on);
+                column->setForeignKeyRemote(remote);
+            }
+        }
+    }
+    doRefreshListViewItem();
+}
+
+// ---- links --------------------------------------------------------------------------
+
+void PMKey::doUsesAdd(MVCModel* used)
+{
+    MVCModel::doUsesAdd(used);
+    if (PMReference* line = qobject_cast<PMReference*>(used)) {
+        flags |= ownsLine;
+        preference = line;
+    } else if (PMIndex* index = qobject_cast<PMIndex*>(used)) {
+        pindex = index;
+    } else if (!qobject_cast<PMRule*>(used)) {
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMKey::doUsesAdd0", "false");
+    }
+}
+
+void PMKey::doUsesRemove(MVCModel* used)
+{
+    MVCModel::doUsesRemove(used);
+    if (used && used == preference.data())
+        preference = nullptr;
+    else if (used && used == pindex.data())
+        pindex = nullptr;
+}
+
+// ---- XML ------------------------------------------------------------------------------
+
+void PMKey::doPreSave()
+{
+    if (getOID() > 0)
+        return;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        setOID(owner->getNextOID(true));
+}
+
+QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    PMModel* model = getModel();
+    QDomElement element = doc->createElement(getClassName());
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    element.setAttribute(QStringLiteral("OID"), getOID());
+    if (!getName().isEmpty())
+        element.setAttribute(QStringLiteral("Name"), getName());
+    if (!getCode().isEmpty())
+        element.setAttribute(QStringLiteral("Code"), getCode());
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    if (primary)
+        element.setAttribute(QStringLiteral("Primary"), 1);
+    if (unique)
+        element.setAttribute(QStringLiteral("Unique"), 1);
+    if (foreign)
+        element.setAttribute(QStringLiteral("Foreign"), 1);
+    if (!match.isEmpty())
+        element.setAttribute(QStringLiteral("Match"), match);
+    if (!onDelete.isEmpty() && onDelete != QLatin1String("NO ACTION"))
+        element.setAttribute(QStringLiteral("OnDelete"), onDelete);
+    if (!onUpdate.isEmpty() && onUpdate != QLatin1String("NO ACTION"))
+        element.setAttribute(QStringLiteral("OnUpdate"), onUpdate);
+    if (deferrable)
+        element.setAttribute(QStringLiteral("Deferrable"), 1);
+    if (deferred)
+        element.setAttribute(QStringLiteral("Deferred"), 1);
+    if (!getComment().isEmpty())
+        element.appendChild(doc->createCDATASection(getComment()));
+    for (MVCModel* pair : getRefExpressionColumns())
+        static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
+    for (MVCModel* used : std::as_const(listUses)) {
+        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
+        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
+        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
+        uses.setAttribute(QStringLiteral("Name"), used->getName());
+        element.appendChild(uses);
+        if (model && model->getSaveUsed() && (qobject_cast<PMRule*>(used) || qobject_cast<PMReference*>(used)) &&
+            !model->getSaveUsedList().contains(used)) {
+            model->getSaveUsedList().append(used);
+            used->doSave(doc, &model->getSaveUsedElement(), false);
+        }
+    }
+    if (parent)
+        parent->appendChild(element);
+    return element;
+}
+
+bool PMKey::doLoad(QDomElement* element)
+{
+    if (!element)
+        return true;
+    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
+    if (!text("OID").isEmpty())
+        setOID(text("OID").toInt());
+    if (!text("Name").isEmpty())
+        MVCModel::setName(text("Name"));
+    if (!text("Code").isEmpty())
+        setCode(text("Code"));
+    if (!text("Primary").isEmpty())
+        setPrimary(text("Primary").toInt() != 0);
+    if (!text("Unique").isEmpty())
+        setUnique(text("Unique").toInt() != 0);
+    if (!text("Foreign").isEmpty())
+        setForeign(text("Foreign").toInt() != 0);
+    if (!text("Match").isEmpty())
+        setMatch(text("Match"));
+    if (!text("OnDelete").isEmpty())
+        setOnDelete(text("OnDelete"));
+    if (!text("OnUpdate").isEmpty())
+        setOnUpdate(text("OnUpdate"));
+    if (!text("Deferrable").isEmpty())
+        setDeferrable(true);
+    if (!text("Deferred").isEmpty())
+        setDeferred(true);
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+
+    for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isCDATASection()) {
+            setComment(node.toCDATASection().data());
+            continue;
+        }
+        if (!node.isElement())
+            continue;
+        QDomElement child = node.toElement();
+        QString const tag = child.tagName();
+        if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
+            getNewRefExpression()->doLoad(&child);
+        } else if (tag == QLatin1String("Uses")) {
+            listUsesClass.append(child.attribute(QStringLiteral("Class")));
+            listUsesName.append(child.attribute(QStringLiteral("Name")));
+            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+        } else {
+            qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
+                   qPrintable(getName()));
+        }
+    }
+    return true;
+}
+
+void PMKey::doPostLoad(bool pastedOnly)
+{
+    PMModel* model = getModel();
+    for (QString const& path : std::as_const(listUsesPath)) {
+        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
+        if (!used) {
+            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
+            continue;
+        }
+        if (PMColumn* column = qobject_cast<PMColumn*>(used)) {
+            // Older files let a key use its columns directly.
+            getNewRefExpression()->setChildColumn(column->getName());
+            continue;
+        }
+        doUsesAdd(used);
+        used->doUsedByAdd(this);
+    }
+    std::fflush(stdout);
+    if (foreign)
+        return;
+    if (primary)
+        setPrimary(true);
+    else
+        setUnique(true);
+    for (MVCModel* pair : getRefExpressionColumns())
+        pair->doPostLoad(pastedOnly);
+}

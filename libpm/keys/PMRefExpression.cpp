@@ -1,6 +1,182 @@
 #include "PMRefExpression.h"
 
+#include "ExceptionHandler.h"
+#include "PMColumn.h"
+#include "PMKey.h"
+#include "PMModel.h"
+#include "PMReference.h"
+#include "PMTableBase.h"
 
-PMRefExpression::PMRefExpression(MVCModel* owner) : MVCModel(owner, nullptr) {}
+#include <QDebug>
+
+#include <iterator>
+
+namespace {
+char const* const sourceName = "PMRefExpression";
+}
+
+PMRefExpression::PMRefExpression(MVCModel* owner, char const* name) : MVCModel(owner, name)
+{
+    doCachePixmap(QStringLiteral("columnIcon"), QStringLiteral(":/Column16x16.png"));
+}
 
 PMRefExpression::~PMRefExpression() = default;
+
+void PMRefExpression::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Reference Expression child column missing", "Information", "Warning", "Error"},
+        {"Reference Expression parent column missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+void PMRefExpression::setName(QString const&)
+{
+    MVCModel::setName(stringChildColumn + QStringLiteral(" -> ") + stringParentColumn);
+}
+
+QPixmap PMRefExpression::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("columnIcon"));
+}
+
+void PMRefExpression::setChildColumn(QString const& name)
+{
+    if (name == stringChildColumn)
+        return;
+    stringChildColumn = name;
+    setName(QString());
+}
+
+void PMRefExpression::setParentColumn(QString const& name)
+{
+    if (name == stringParentColumn)
+        return;
+    stringParentColumn = name;
+    setName(QString());
+}
+
+void PMRefExpression::setColumn(unsigned char index, QString const& name)
+{
+    if (index == 0)
+        stringChildColumn = name;
+    else if (index == 1)
+        stringParentColumn = name;
+    else
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::setColumn0", "false");
+}
+
+QString PMRefExpression::getColumn(unsigned char index) const
+{
+    if (index == 0)
+        return stringChildColumn;
+    if (index == 1)
+        return stringParentColumn;
+    ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::getColumn0", "false");
+    return QString();
+}
+
+PMReference* PMRefExpression::getReference()
+{
+    return qobject_cast<PMReference*>(getParent("PMReference"));
+}
+
+PMKey* PMRefExpression::getKey()
+{
+    return qobject_cast<PMKey*>(getParent("PMKey"));
+}
+
+void PMRefExpression::doUsesApply(MVCModel* used)
+{
+    if (!qobject_cast<PMColumn*>(used)) {
+        qDebug("[%s][%d] PMRefExpression not using PMColumn: object name (%s) type(%s)", sourceName, __LINE__,
+               qPrintable(used ? used->getName() : QString()), used ? used->metaObject()->className() : "");
+        return;
+    }
+    for (int position = 0; position < 2 && position < listUses.size(); ++position)
+        if (listUses.at(position) == used)
+            setColumn(static_cast<unsigned char>(position), used->getName());
+}
+
+QDomElement PMRefExpression::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    QDomElement element = doc->createElement(QStringLiteral("ColumnRef"));
+    if (getOID() < 1)
+        if (MVCModel* owner = qobject_cast<MVCModel*>(this->parent()))
+            setOID(owner->getNextOID(true));
+    element.setAttribute(QStringLiteral("OID"), getOID());
+    element.setAttribute(QStringLiteral("NextOID"), getNextOID(false));
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    if (!stringChildColumn.isEmpty())
+        element.setAttribute(QStringLiteral("Child"), stringChildColumn);
+    if (!stringParentColumn.isEmpty())
+        element.setAttribute(QStringLiteral("Parent"), stringParentColumn);
+    if (parent)
+        parent->appendChild(element);
+    return element;
+}
+
+bool PMRefExpression::doLoad(QDomElement* element)
+{
+    if (!element)
+        return true;
+    if (element->tagName() == QLatin1String("ColumnRef")) {
+        setChildColumn(element->attribute(QStringLiteral("Child")));
+        setParentColumn(element->attribute(QStringLiteral("Parent")));
+    } else if (element->tagName() == QLatin1String("columnref")) {
+        setChildColumn(element->attribute(QStringLiteral("child")));
+        setParentColumn(element->attribute(QStringLiteral("parent")));
+    }
+    if (!element->hasAttribute(QStringLiteral("OID"))) {
+        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+            setOID(owner->getNextOID(true));
+    } else {
+        setOID(element->attribute(QStringLiteral("OID")).toInt());
+    }
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+    return true;
+}
+
+void PMRefExpression::doPostLoad(bool)
+{
+    PMKey* key = getKey();
+    if (!key) {
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::doPostLoad0", "pkey");
+        return;
+    }
+    if (!listUses.isEmpty())
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::doPostLoad1", "listUses.empty()");
+    int const count = key->getForeign() ? 2 : 1;
+    for (int index = 0; index < count; ++index) {
+        PMTableBase* table = key->getTableObject(static_cast<unsigned char>(index));
+        if (!table)
+            continue;
+        QString const name = getColumn(static_cast<unsigned char>(index));
+        if (PMColumn* column = table->getColumn(name)) {
+            doUsesAdd(column);
+            column->doUsedByAdd(this);
+        } else {
+            qDebug("[%s][%d] Unable to find column (%s) in table (%s)", sourceName, __LINE__, qPrintable(name),
+                   qPrintable(table->getName()));
+        }
+    }
+}

@@ -1,7 +1,294 @@
 #include "PMReference.h"
 
+#include "ExceptionHandler.h"
+#include "PMColumn.h"
+#include "PMKey.h"
 #include "PMModel.h"
+#include "PMRefExpression.h"
+#include "PMTableBase.h"
 
-PMReference::PMReference(QPoint const& point, PMModel* model, char const* name) : DLine(point, model, name) {}
+#include <QDebug>
+#include <QIcon>
+#include <QTreeWidgetItem>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+char const* const sourceName = "PMReference";
+
+bool pairNames(ModelList const& pairs, QString const& name, bool parentSide)
+{
+    for (MVCModel* object : pairs) {
+        PMRefExpression* pair = static_cast<PMRefExpression*>(object);
+        if ((parentSide ? pair->getParentColumn() : pair->getChildColumn()) == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PMReference::PMReference(QPoint const& point, PMModel* model, char const* name) : DLine(point, model, name)
+{
+    setLineMode(2);
+    setGlueBegin(true);
+    setGlueEnd(true);
+    doCachePixmap(QStringLiteral("referenceIcon"), QStringLiteral(":/Reference16x16.png"));
+}
 
 PMReference::~PMReference() = default;
+
+void PMReference::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Reference name missing", "", "Information", "Warning"},
+        {"Reference code missing", "", "Information", "Warning"},
+        {"Reference comment missing", "", "", "Information"},
+        {"Reference description missing", "", "", "Information"},
+        {"Reference name duplicate", "", "Information", "Warning"},
+        {"Reference code duplicate", "", "Information", "Warning"},
+        {"Reference child table missing", "Information", "Warning", "Error"},
+        {"Reference parent table missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+QPixmap PMReference::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("referenceIcon"));
+}
+
+PMModel* PMReference::getModel()
+{
+    return qobject_cast<PMModel*>(getParent("PMModel"));
+}
+
+PMKey* PMReference::getKey()
+{
+    for (MVCModel* user : getListUsedBy())
+        if (PMKey* key = qobject_cast<PMKey*>(user))
+            return key;
+    return nullptr;
+}
+
+PMTableBase* PMReference::getParentTableObject()
+{
+    return qobject_cast<PMTableBase*>(connector(EndEnd));
+}
+
+PMTableBase* PMReference::getChildTableObject()
+{
+    return qobject_cast<PMTableBase*>(connector(EndBegin));
+}
+
+bool PMReference::getParentColumnExists(QString const& name)
+{
+    if (pairNames(getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1), name, true))
+        return true;
+    // After the upgrade the pairs of a current reference are its key's.
+    PMKey* key = getKey();
+    return key && pairNames(key->getRefExpressionColumns(), name, true);
+}
+
+bool PMReference::getChildColumnExists(QString const& name)
+{
+    if (pairNames(getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1), name, false))
+        return true;
+    PMKey* key = getKey();
+    return key && pairNames(key->getRefExpressionColumns(), name, false);
+}
+
+PMRefExpression* PMReference::getNewRefExpression()
+{
+    PMRefExpression* pair = new PMRefExpression(this);
+    pair->setListViewItem(getListViewItem());
+    return pair;
+}
+
+void PMReference::doUpgrade()
+{
+    const ModelList legacy = getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1);
+    PMKey* key = getKey();
+    PMTableBase* child = getChildTableObject();
+    PMTableBase* parentTable = getParentTableObject();
+    if (legacy.isEmpty() && !key)
+        return;
+    if (!legacy.isEmpty() && !child) {
+        qDebug("[%s][%d] PMReference: unable to get table object (reference is not attached to table)(%s)",
+               sourceName, __LINE__, qPrintable(getName()));
+        return;
+    }
+    if (!legacy.isEmpty() && !key) {
+        key = child->getNewKey(getName(), 4, this);
+        if (!key)
+            return;
+    }
+    for (MVCModel* object : legacy) {
+        PMRefExpression* old = static_cast<PMRefExpression*>(object);
+        PMRefExpression* pair = key->getNewRefExpression();
+        pair->setChildColumn(old->getChildColumn());
+        pair->setParentColumn(old->getParentColumn());
+        if (PMColumn* column = child->getColumn(old->getChildColumn())) {
+            pair->doUsesAdd(column);
+            column->doUsedByAdd(pair);
+        } else {
+            qDebug("[%s][%d] Unable to find child column (%s) in table (%s) for key (%s)", sourceName, __LINE__,
+                   qPrintable(old->getChildColumn()), qPrintable(child->getName()), qPrintable(key->getName()));
+        }
+        if (parentTable) {
+            if (PMColumn* column = parentTable->getColumn(old->getParentColumn())) {
+                pair->doUsesAdd(column);
+                column->doUsedByAdd(pair);
+            } else {
+                qDebug("[%s][%d] Unable to find parent column (%s) in table (%s) for key (%s)", sourceName,
+                       __LINE__, qPrintable(old->getParentColumn()), qPrintable(parentTable->getName()),
+                       qPrintable(key->getName()));
+            }
+        } else {
+            qDebug("[%s][%d] Unable to find parent table for key (%s)", sourceName, __LINE__,
+                   qPrintable(key->getName()));
+        }
+        delete old;
+    }
+    if (!match.isEmpty()) {
+        key->setMatch(match);
+        match.clear();
+    }
+    if (!onDelete.isEmpty()) {
+        key->setOnDelete(onDelete);
+        onDelete.clear();
+    }
+    if (!onUpdate.isEmpty()) {
+        key->setOnUpdate(onUpdate);
+        onUpdate.clear();
+    }
+}
+
+QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
+{
+    QString const identity = QString::asprintf("%ld", reinterpret_cast<long>(this));
+    for (QTreeWidgetItem* item = parent; item; item = item->parent())
+        if (item->text(2) == identity)
+            return nullptr;
+    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    row->setText(0, getName());
+    row->setText(1, getClassName());
+    row->setText(2, identity);
+    row->setText(3, QString::number(getOID()));
+    row->setIcon(0, QIcon(getIcon()));
+    if (PMTableBase* table = getParentTableObject())
+        table->getDependencies(row);
+    if (PMTableBase* table = getChildTableObject())
+        table->getDependencies(row);
+    return row;
+}
+
+// ---- XML ------------------------------------------------------------------------------
+
+QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onlyOnce)
+{
+    PMModel* model = getModel();
+    if (onlyOnce && model && model->getSaveUsedList().contains(this))
+        return QDomElement();
+    QDomElement element = DLine::doSave(doc, parent, onlyOnce);
+    auto text = [&](char const* attribute, QString const& value) {
+        if (!value.isEmpty())
+            element.setAttribute(QString::fromLatin1(attribute), value);
+    };
+    PMTableBase* child = getChildTableObject();
+    PMTableBase* parentTable = getParentTableObject();
+    text("Child", child ? child->getName().trimmed() : QString());
+    text("Parent", parentTable ? parentTable->getName().trimmed() : QString());
+    text("Match", match);
+    text("OnDelete", onDelete);
+    text("OnUpdate", onUpdate);
+    for (MVCModel* pair : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1))
+        static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
+    auto longText = [&](QString const& attribute, QString const& value) {
+        if (value.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(value, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    PMModel::doSaveUses(doc, &element, this);
+    return element;
+}
+
+bool PMReference::doLoad(QDomElement* element)
+{
+    if (!element)
+        return true;
+    DLine::doLoad(element);
+    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
+    if (text("Name").isEmpty()) {
+        if (!text("match").isEmpty())
+            match = text("match");
+        if (!text("ondelete").isEmpty())
+            onDelete = text("ondelete");
+        if (!text("onupdate").isEmpty())
+            onUpdate = text("onupdate");
+    }
+    if (!text("Match").isEmpty())
+        match = text("Match");
+    if (!text("OnDelete").isEmpty())
+        onDelete = text("OnDelete");
+    if (!text("OnUpdate").isEmpty())
+        onUpdate = text("OnUpdate");
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        QString const tag = child.tagName();
+        if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
+            getNewRefExpression()->doLoad(&child);
+        } else if (tag == QLatin1String("Uses")) {
+            listUsesClass.append(child.attribute(QStringLiteral("Class")));
+            listUsesName.append(child.attribute(QStringLiteral("Name")));
+            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+        } else if (tag != QLatin1String("point") && tag != QLatin1String("TextHandle") &&
+                   tag != QLatin1String("texthandle")) {
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        }
+    }
+    return true;
+}
+
+void PMReference::doPostLoad(bool pastedOnly)
+{
+    DLine::doPostLoad(pastedOnly);
+    PMModel* model = getModel();
+    for (QString const& path : std::as_const(listUsesPath)) {
+        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
+        if (!used) {
+            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
+            continue;
+        }
+        doUsesAdd(used);
+        used->doUsedByAdd(this);
+    }
+    std::fflush(stdout);
+    PMKey* key = getKey();
+    if (!key) {
+        qDebug("PMReference %s doesn't have atached key. Column key update won't work!", qPrintable(getName()));
+        return;
+    }
+    if (!key->getForeign()) {
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doPostLoad0", "pkey->getForeign()");
+        return;
+    }
+    for (MVCModel* pair : key->getRefExpressionColumns())
+        pair->doPostLoad(pastedOnly);
+}

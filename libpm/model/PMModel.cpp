@@ -94,7 +94,6 @@ PMModel::~PMModel()
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     doClearValidations();
-    doDeleteObjects();
 }
 
 // ---- plain accessors ----------------------------------------------------------
@@ -265,19 +264,9 @@ QWidget* PMModel::getPropertiesWidget(QWidget* parent)
     return dialog;
 }
 
-void PMModel::doDeleteObjects()
-{
-    // Objects go before the folders: a folder's tree item takes the items of
-    // the objects listed under it along when it dies.
-    const QObjectList kids = children();
-    for (QObject* child : kids)
-        if (qobject_cast<MVCModel*>(child) && !qobject_cast<MVCContainer*>(child))
-            delete child;
-}
 
 bool PMModel::doDataClear()
 {
-    doDeleteObjects();
     DDiagram::doDataClear();
     pfolderTables = nullptr;
     pfolderViews = nullptr;
@@ -500,12 +489,15 @@ QStringList PMModel::getDataTypesParsed()
 
 PMDomain* PMModel::getDomain(QString name, bool caseSensitive)
 {
-    QString const wanted = caseSensitive ? name : name.toLower();
-    const ModelList domains = getModels(QString(), QString(), QStringLiteral("PMDomain"), 1);
-    for (MVCModel* domain : domains) {
-        if (caseSensitive ? domain->getName() == wanted : domain->getName().toLower() == wanted)
-            return static_cast<PMDomain*>(domain);
+    if (!bDomainsIndexed) {
+        hashDomains.clear();
+        for (MVCModel* domain : getModels(QString(), QString(), QStringLiteral("PMDomain"), 1))
+            hashDomains[domain->getName().toLower()].append(domain);
+        bDomainsIndexed = true;
     }
+    for (MVCModel* domain : hashDomains.value(name.toLower()))
+        if (!caseSensitive || domain->getName() == name)
+            return static_cast<PMDomain*>(domain);
     return nullptr;
 }
 
@@ -586,6 +578,7 @@ void PMModel::doClearValidations()
     for (VTLProperty* rule : listValidations)
         delete rule;
     listValidations.clear();
+    bValidationsIndexed = false;
 }
 
 // ---- XML of the model element -----------------------------------------------------------

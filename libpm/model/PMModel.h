@@ -110,6 +110,9 @@ public:
     virtual QString parseDataType(QString& syntax);
     virtual QStringList getDataTypesParsed();
     virtual PMDomain* getDomain(QString name, bool caseSensitive);
+    // A domain was added, removed or renamed: the domain index is rebuilt on
+    // the next look-up.
+    void doDomainsChanged() { bDomainsIndexed = false; }
     virtual bool doSaveGrammar(QDomDocument* doc, QDomElement* element);
     virtual void doLoadGrammar(QDomElement* element);
     // The grammar's record list, for database modules that fill it.
@@ -136,7 +139,12 @@ public:
     virtual void doLoadValidation(QDomElement* element);
     // Appends the "Validation" element to element.
     virtual bool doSaveValidation(QDomDocument* doc, QDomElement* element);
-    std::list<VTLProperty*>& getValidationList() { return listValidations; }
+    // The rule list itself, for the validation page that edits it.
+    std::list<VTLProperty*>& getValidationList()
+    {
+        bValidationsIndexed = false;
+        return listValidations;
+    }
     // Deletes every rule of the list.
     void doClearValidations();
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
@@ -188,7 +196,6 @@ protected:
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
-    void doDeleteObjects();
 
     int grammar = 0;
     QList<PMDataType*> listDataTypes;
@@ -210,6 +217,9 @@ private:
     QString annotation;
     QString databaseName;
     std::list<VTLProperty*> listValidations;
+    // The rules by text (the first of equal texts), rebuilt after changes.
+    QHash<QString, VTLProperty*> hashValidations;
+    bool bValidationsIndexed = false;
     MVCContainer* pfolderTables = nullptr;
     MVCContainer* pfolderViews = nullptr;
     MVCContainer* pfolderProcedures = nullptr;
@@ -221,4 +231,7 @@ private:
     MVCContainer* pfolderRules = nullptr;
     MVCContainer* pfolderSequences = nullptr;
     Private* d = nullptr;
+    // The model's domains by lower-case name, in child order.
+    QHash<QString, ModelList> hashDomains;
+    bool bDomainsIndexed = false;
 };

@@ -62,14 +62,19 @@ void PMModel::doGatherValidations(MVCModel::enumValidationLevels level, std::lis
 void PMModel::getValidations(MVCModel::enumValidationLevels level)
 {
     doGatherValidations(level, &listValidations);
+    bValidationsIndexed = false;
 }
 
 VTLProperty* PMModel::getValidationProperty(QString const& rule)
 {
-    for (VTLProperty* property : listValidations)
-        if (property->getName() == rule)
-            return property;
-    return nullptr;
+    if (!bValidationsIndexed) {
+        hashValidations.clear();
+        for (VTLProperty* property : listValidations)
+            if (!hashValidations.contains(property->getName()))
+                hashValidations.insert(property->getName(), property);
+        bValidationsIndexed = true;
+    }
+    return hashValidations.value(rule);
 }
 
 QString PMModel::getValidationPropertyValue(QString const& rule)
@@ -115,6 +120,7 @@ void PMModel::doLoadValidation(QDomElement* element)
             VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, name);
             doInitValidationProperty(rule, value);
             listValidations.push_back(rule);
+            bValidationsIndexed = false;
         } else {
             setValidationPropertyValue(name, value);
         }

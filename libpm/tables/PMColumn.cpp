@@ -1,7 +1,653 @@
 #include "PMColumn.h"
 
+#include "MVCControllerListViewItem.h"
+#include "PMDataType.h"
+#include "PMDomain.h"
+#include "PMModel.h"
+#include "PMPropStandIn.h"
+#include "PMRule.h"
 #include "PMTableBase.h"
 
-PMColumn::PMColumn(PMTableBase* table, char const* name) : MVCModel(table, name) {}
+#include <QDebug>
+#include <QIcon>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+char const* const sourceName = "PMColumn";
+
+// The text with every whole identifier that word matches replaced by name.
+QString replaceIdentifier(QString const& text, QRegularExpression const& word, QString const& name)
+{
+    QString result;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = word.globalMatch(text);
+    while (it.hasNext()) {
+        QRegularExpressionMatch match = it.next();
+        result += QStringView(text).mid(last, match.capturedStart() - last);
+        result += name;
+        last = match.capturedEnd();
+    }
+    result += QStringView(text).mid(last);
+    return result;
+}
+
+void writeLongText(QDomElement& element, QString const& attribute, QString const& text)
+{
+    if (text.isEmpty())
+        return;
+    unsigned long size = 0;
+    element.setAttribute(attribute, MVCModel::getEncoded(text, &size));
+    element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+}
+
+// Reads the text of attribute when the attribute and its size are present;
+// answers whether it did.
+bool readLongText(MVCModel* reader, QDomElement* element, QString const& attribute, QString* text)
+{
+    QString const sizeAttribute = attribute + QStringLiteral("Size");
+    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
+        return false;
+    bool ok = false;
+    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+    if (!ok)
+        reader->doReportMalformed(element, attribute);
+    return true;
+}
+
+bool isSet(QString const& flag)
+{
+    return flag.toInt() != 0;
+}
+
+} // namespace
+
+PMColumn::PMColumn(PMTableBase* table, char const* name) : MVCModel(table, name)
+{
+    setCreateSQLCreateManual(false);
+    doCachePixmap(QStringLiteral("primaryKeyIcon"), QStringLiteral(":/PrimaryKey16x16.png"));
+    doCachePixmap(QStringLiteral("foreignKeyIcon"), QStringLiteral(":/ForeignKey16x16.png"));
+    doCachePixmap(QStringLiteral("uniqueKeyIcon"), QStringLiteral(":/UniqueKey16x16.png"));
+    doCachePixmap(QStringLiteral("columnIcon"), QStringLiteral(":/Column16x16.png"));
+    doCachePixmap(QStringLiteral("primaryForeignKeyIcon"), QStringLiteral(":/PrimaryForeignKey16x16.png"));
+    doCachePixmap(QStringLiteral("primaryUniqueKeyIcon"), QStringLiteral(":/PrimaryUniqueKey16x16.png"));
+    doCachePixmap(QStringLiteral("uniqueForeignKeyIcon"), QStringLiteral(":/UniqueForeignKey16x16.png"));
+    if (table)
+        setHighlight(table->getHighlight());
+}
 
 PMColumn::~PMColumn() = default;
+
+void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Column name missing", "Information", "Warning", "Error"},
+        {"Column code missing", "", "Information", "Warning"},
+        {"Column comment missing", "", "Information", "Warning"},
+        {"Column description missing", "", "", "Information"},
+        {"Column name duplicate", "Information", "Warning", "Error"},
+        {"Column code duplicate", "Information", "Warning", "Error"},
+        {"Column is primary key but not mandatory", "Information", "Warning", "Error"},
+        {"Column data type missing", "Information", "Warning", "Error"},
+        {"Column too large for data type", "", "Information", "Warning"},
+        {"Column scale too large for data type", "", "Information", "Warning"},
+        {"Column scale too small for data type", "", "Information", "Warning"},
+        {"Column mandatory flag invalid for data type", "", "Information", "Warning"},
+        {"Column data type unknown", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+// ---- navigation ----------------------------------------------------------------
+
+PMTableBase* PMColumn::getTable()
+{
+    return qobject_cast<PMTableBase*>(getParent("PMTableBase"));
+}
+
+PMModel* PMColumn::getModel()
+{
+    PMTableBase* table = getTable();
+    return table ? table->getModel() : nullptr;
+}
+
+// ---- domain link -----------------------------------------------------------------
+
+void PMColumn::setDomain(PMDomain* domain)
+{
+    if (pdomain) {
+        PMDomain* old = pdomain;
+        old->doUsedByRemove(this, false);
+        doUsesRemove(old);
+    }
+    if (!domain)
+        return;
+    doUsesAdd(domain);
+    domain->doUsedByAdd(this);
+}
+
+void PMColumn::doUsesAdd(MVCModel* used)
+{
+    MVCModel::doUsesAdd(used);
+    if (PMDomain* domain = qobject_cast<PMDomain*>(used))
+        pdomain = domain;
+}
+
+void PMColumn::doUsesRemove(MVCModel* used)
+{
+    MVCModel::doUsesRemove(used);
+    if (used && qobject_cast<PMDomain*>(used))
+        pdomain = nullptr;
+}
+
+PMDomain* PMColumn::getDomainNamed(QString const& text)
+{
+    PMModel* model = getModel();
+    if (!model || text.isEmpty())
+        return nullptr;
+    return model->getDomain(text, false);
+}
+
+// ---- key flags, tree and icon ------------------------------------------------------
+
+void PMColumn::setPrimaryKey(bool on)
+{
+    primaryKey = on;
+    doRefreshListViewItem();
+}
+
+void PMColumn::setUniqueKey(bool on)
+{
+    uniqueKey = on;
+    doRefreshListViewItem();
+}
+
+void PMColumn::setForeignKey(bool on)
+{
+    foreignKey = on;
+    doRefreshListViewItem();
+}
+
+void PMColumn::doRefreshListViewItem()
+{
+    MVCControllerListViewItem* item = MVCModel::getListViewItem();
+    if (!item)
+        return;
+    item->setText(0, getListViewItemText());
+    item->setIcon(0, QIcon(getIcon()));
+}
+
+QString PMColumn::getID() const
+{
+    QString id;
+    if (primaryKey)
+        id += QLatin1String("pk,");
+    if (uniqueKey)
+        id += QLatin1String("uk,");
+    if (foreignKey)
+        id += QLatin1String("fk,");
+    id.chop(1);
+    return id;
+}
+
+QString PMColumn::getKeyIndicator()
+{
+    QStringList letters;
+    if (getPrimaryKey())
+        letters.append(QStringLiteral("pk"));
+    if (getUniqueKey())
+        letters.append(QStringLiteral("uk"));
+    if (getForeignKey())
+        letters.append(QStringLiteral("fk"));
+    if (letters.isEmpty())
+        return QString();
+    return QStringLiteral(" <") + letters.join(QLatin1Char(',')) + QLatin1Char('>');
+}
+
+QString PMColumn::getListViewItemText()
+{
+    return getName() + QLatin1Char(' ') + getKeyIndicator();
+}
+
+QPixmap PMColumn::getIcon() const
+{
+    char const* name = "columnIcon";
+    if (primaryKey && foreignKey)
+        name = "primaryForeignKeyIcon";
+    else if (primaryKey && uniqueKey)
+        name = "primaryUniqueKeyIcon";
+    else if (primaryKey)
+        name = "primaryKeyIcon";
+    else if (uniqueKey && foreignKey)
+        name = "uniqueForeignKeyIcon";
+    else if (uniqueKey)
+        name = "uniqueKeyIcon";
+    else if (foreignKey)
+        name = "foreignKeyIcon";
+    return getPixmapFromCache(QString::fromLatin1(name));
+}
+
+MVCControllerListViewItem* PMColumn::getListViewItem(MVCControllerListViewItem* parent)
+{
+    return new MVCControllerListViewItem(this, parent);
+}
+
+// ---- renaming ------------------------------------------------------------------------
+
+void PMColumn::setName(QString const& name)
+{
+    QString const current = getName();
+    if (name == current)
+        return;
+    if (!current.isEmpty() && (!serverCheck.isEmpty() || !clientCheck.isEmpty())) {
+        // Whole identifiers only: renaming "id" leaves "valid" alone.
+        QRegularExpression const word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(current) +
+                                          QStringLiteral("(?!\\w)"),
+                                      QRegularExpression::CaseInsensitiveOption |
+                                          QRegularExpression::UseUnicodePropertiesOption);
+        if (!serverCheck.isEmpty())
+            setServerCheck(replaceIdentifier(serverCheck, word, name));
+        if (!clientCheck.isEmpty())
+            setClientCheck(replaceIdentifier(clientCheck, word, name));
+    }
+    if (!bLoading)
+        if (PMModel* model = getModel())
+            model->setModified(true);
+    MVCModel::setName(name);
+}
+
+// ---- data type text ------------------------------------------------------------------
+
+void PMColumn::setDataType(QString const& text)
+{
+    dataType = text;
+    setDataTypeWithArgs();
+}
+
+void PMColumn::setDataTypeWithArgs()
+{
+    dataTypeWithArgs.clear();
+    if (dataType.isEmpty())
+        return;
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    PMDataType* type = model->getDataType(dataType);
+    if (!type) {
+        qsizetype const bracket = dataType.indexOf(QLatin1Char('['));
+        if (bracket < 0) {
+            // A type text that names a domain exactly (case ignored) takes
+            // that domain; any other text is kept for validation to report.
+            // While the column reads its element the domains are not read
+            // yet: its post-load does this step.
+            if (bLoading)
+                return;
+            if (PMDomain* domain = getDomainNamed(dataType)) {
+                if (domain != pdomain)
+                    setDomain(domain);
+                dataType.clear();
+            }
+            return;
+        }
+        // Compact form: name, optional "(length)", then "[array size]".
+        QString base = dataType.left(bracket);
+        qsizetype const open = base.indexOf(QLatin1Char('('));
+        if (open >= 0) {
+            QString inner = base.mid(open + 1);
+            qsizetype const nextOpen = inner.indexOf(QLatin1Char('('));
+            if (nextOpen >= 0)
+                inner.truncate(nextOpen);
+            qsizetype const close = inner.indexOf(QLatin1Char(')'));
+            if (close >= 0)
+                inner.truncate(close);
+            setLength(inner);
+            base.truncate(open);
+        }
+        type = model->getDataType(base);
+        QString array = dataType.mid(bracket + 1);
+        qsizetype const nextBracket = array.indexOf(QLatin1Char('['));
+        if (nextBracket >= 0)
+            array.truncate(nextBracket);
+        qsizetype const closeBracket = array.indexOf(QLatin1Char(']'));
+        if (closeBracket >= 0)
+            array.truncate(closeBracket);
+        setVector(array);
+        dataType = base;
+        if (!type)
+            return;
+    }
+
+    // Fill the syntax text's argument places group by group.
+    QStringList values;
+    int position = 0;
+    auto closeGroup = [&]() {
+        if (values.size() == 1) {
+            if (!values.at(0).isEmpty())
+                dataTypeWithArgs += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
+        } else if (values.size() == 2) {
+            QString const& first = values.at(0);
+            QString const& second = values.at(1);
+            if (!second.isEmpty())
+                dataTypeWithArgs += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) +
+                                    QLatin1Char(',') + second + QLatin1Char(')');
+            else if (!first.isEmpty())
+                dataTypeWithArgs += QLatin1Char('(') + first + QLatin1Char(')');
+        }
+    };
+    for (QChar const c : std::as_const(type->syntax)) {
+        if (c.isNull())
+            break;
+        if (c == QLatin1Char('(')) {
+            values.append(QString());
+            position = 1;
+        } else if (c == QLatin1Char(')')) {
+            closeGroup();
+            values.clear();
+            position = 0;
+        } else if (position != 0) {
+            QString const* value = nullptr;
+            switch (c.unicode()) {
+            case u'n':
+                value = &length;
+                break;
+            case u'p':
+                value = &precision1;
+                break;
+            case u'q':
+                value = &precision2;
+                break;
+            case u's':
+                value = &scale;
+                break;
+            case u',':
+                values.append(QString());
+                ++position;
+                break;
+            default:
+                break;
+            }
+            if (value && position - 1 < values.size())
+                values[position - 1] = *value;
+        } else {
+            dataTypeWithArgs += c;
+        }
+    }
+}
+
+QString PMColumn::getDataTypeToDisplay()
+{
+    PMModel* model = getModel();
+    if (!model)
+        return QString();
+    int const flags = model->getDisplayFlags();
+    if (!(flags & 1))
+        return QString();
+    QString text;
+    if (pdomain) {
+        if (flags & 2)
+            text = pdomain->getName();
+        else if (flags & 4)
+            text = pdomain->getDataTypeWithArgs();
+        else
+            text = pdomain->getName();
+    } else {
+        text = (flags & 4) ? dataTypeWithArgs : dataType;
+    }
+    if ((flags & 8) && !defaultValue.isEmpty())
+        text += QStringLiteral(" DEFAULT ") + defaultValue;
+    if ((flags & 16) && mandatory)
+        text += QStringLiteral(" NOT NULL");
+    return text;
+}
+
+// ---- dialogs -------------------------------------------------------------------------
+
+QWidget* PMColumn::getPropertiesWidget(QWidget* parent)
+{
+    PMPropStandIn* dialog = new PMPropStandIn(QStringLiteral("Column (") + getName() + QLatin1Char(')'), parent);
+    dialog->setWindowIcon(QIcon(getIcon()));
+    return dialog;
+}
+
+QWidget* PMColumn::getColumnCheckWidget(QWidget* parent)
+{
+    return PMPropStandIn::getPage(QStringLiteral("Checks"), parent);
+}
+
+void PMColumn::slotGoToView(VTLObjectPathList, unsigned int)
+{
+    slotProperties(nullptr);
+}
+
+// ---- XML -----------------------------------------------------------------------------
+
+void PMColumn::doPreSave()
+{
+    if (getOID() > 0)
+        return;
+    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+        setOID(owner->getNextOID(true));
+}
+
+QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
+{
+    PMModel* model = getModel();
+    QDomElement element = MVCModel::doSave(doc, parent, false);
+    auto text = [&](char const* attribute, QString const& value) {
+        if (!value.isEmpty())
+            element.setAttribute(QString::fromLatin1(attribute), value);
+    };
+    auto flag = [&](char const* attribute, bool on) {
+        if (on)
+            element.setAttribute(QString::fromLatin1(attribute), 1);
+    };
+    text("DataType", getDataType());
+    text("Length", getLength());
+    text("Precision1", getPrecision1());
+    text("Precision2", getPrecision2());
+    text("Scale", getScale());
+    text("Array", getVector());
+    text("Minimum", getMinimum());
+    text("Maximum", getMaximum());
+    text("Default", getDefault());
+    text("Format", getFormat());
+    text("Unit", getUnit());
+    flag("ForceUpperCase", getForceUpperCase());
+    flag("ForceLowerCase", getForceLowerCase());
+    flag("RestrictModify", getRestrictModify());
+    flag("PrimaryKey", getPrimaryKey());
+    flag("UniqueKey", getUniqueKey());
+    flag("ForeignKey", getForeignKey());
+    flag("Mandatory", getMandatory());
+    flag("Hidden", getHidden());
+    writeLongText(element, QStringLiteral("Description"), description);
+    writeLongText(element, QStringLiteral("Annotation"), annotation);
+    text("ServerCheckName", serverCheckName);
+    writeLongText(element, QStringLiteral("ServerCheck"), serverCheck);
+    text("ClientCheckName", clientCheckName);
+    writeLongText(element, QStringLiteral("ClientCheck"), clientCheck);
+
+    if (!listValues.isEmpty()) {
+        QDomElement values = doc->createElement(QStringLiteral("ValueList"));
+        for (QString const& value : std::as_const(listValues)) {
+            QDomElement each = doc->createElement(QStringLiteral("Value"));
+            each.setAttribute(QStringLiteral("Val"), value);
+            values.appendChild(each);
+        }
+        element.appendChild(values);
+    }
+
+    for (MVCModel* used : std::as_const(listUses)) {
+        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
+        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
+        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
+        uses.setAttribute(QStringLiteral("Name"), used->getName());
+        element.appendChild(uses);
+        // Rules and domains travel with a saved selection, each once.
+        if (model && model->getSaveUsed() && (qobject_cast<PMRule*>(used) || qobject_cast<PMDomain*>(used)) &&
+            !model->getSaveUsedList().contains(used)) {
+            model->getSaveUsedList().append(used);
+            used->doSave(doc, &model->getSaveUsedElement(), false);
+        }
+    }
+    return element;
+}
+
+bool PMColumn::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bLoading = true;
+    bool const result = MVCModel::doLoad(element);
+    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
+
+    if (!text("Decimal").isEmpty())
+        setScale(text("Decimal"));
+    if (!text("Length").isEmpty())
+        setLength(text("Length"));
+    if (!text("Precision1").isEmpty())
+        setPrecision1(text("Precision1"));
+    if (!text("Precision2").isEmpty())
+        setPrecision2(text("Precision2"));
+    if (!text("Scale").isEmpty())
+        setScale(text("Scale"));
+    if (!text("Array").isEmpty())
+        setVector(text("Array"));
+    if (!text("DataType").isEmpty())
+        setDataType(text("DataType"));
+    if (!text("Minimum").isEmpty())
+        setMinimum(text("Minimum"));
+    if (!text("Maximum").isEmpty())
+        setMaximum(text("Maximum"));
+    if (!text("Default").isEmpty())
+        setDefault(text("Default"));
+    if (!text("Format").isEmpty())
+        setFormat(text("Format"));
+    if (!text("Unit").isEmpty())
+        setUnit(text("Unit"));
+    if (!text("ForceUpperCase").isEmpty())
+        setForceUpperCase(isSet(text("ForceUpperCase")));
+    if (!text("ForceLowerCase").isEmpty())
+        setForceLowerCase(isSet(text("ForceLowerCase")));
+    if (!text("RestrictModify").isEmpty())
+        setRestrictModify(isSet(text("RestrictModify")));
+    if (!text("PrimaryKey").isEmpty())
+        setPrimaryKey(isSet(text("PrimaryKey")));
+    if (!text("UniqueKey").isEmpty())
+        setUniqueKey(isSet(text("UniqueKey")));
+    if (!text("ForeignKey").isEmpty())
+        setForeignKey(isSet(text("ForeignKey")));
+    if (!text("Mandatory").isEmpty())
+        setMandatory(isSet(text("Mandatory")));
+    if (!text("Hidden").isEmpty())
+        hidden = isSet(text("Hidden"));
+
+    serverCheckName = text("ServerCheckName");
+    clientCheckName = text("ClientCheckName");
+    readLongText(this, element, QStringLiteral("ServerCheck"), &serverCheck);
+    readLongText(this, element, QStringLiteral("ClientCheck"), &clientCheck);
+    readLongText(this, element, QStringLiteral("Description"), &description);
+    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+
+    for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        QDomElement child = node.toElement();
+        QString const tag = child.tagName();
+        if (tag == QLatin1String("ValueList")) {
+            doLoadValueList(&child);
+        } else if (tag == QLatin1String("Uses")) {
+            listUsesClass.append(child.attribute(QStringLiteral("Class")));
+            listUsesName.append(child.attribute(QStringLiteral("Name")));
+            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+        } else {
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        }
+    }
+    bLoading = false;
+    return result;
+}
+
+bool PMColumn::doLoadValueList(QDomElement* element)
+{
+    if (!element)
+        return true;
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (child.tagName() == QLatin1String("Value") && child.hasAttribute(QStringLiteral("Val")))
+            listValues.append(child.attribute(QStringLiteral("Val")));
+    return true;
+}
+
+void PMColumn::doPostLoad(bool)
+{
+    PMModel* model = getModel();
+    for (QString const& path : std::as_const(listUsesPath)) {
+        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
+        if (!used) {
+            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object (%s).\n", sourceName, __LINE__,
+                         qPrintable(path));
+            continue;
+        }
+        doUsesAdd(used);
+        used->doUsedByAdd(this);
+    }
+    std::fflush(stdout);
+    // The type text was read before the file's grammar and domains: build
+    // its text with arguments (and its domain) against them now.
+    setDataTypeWithArgs();
+}
+
+// ---- validation -------------------------------------------------------------------------
+
+void PMColumn::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
+{
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    QString const name = getName();
+    auto report = [&](QString const& severity, QString const& text) { Q_EMIT signalMessageValidate(path, severity, text); };
+    auto withName = [&](char const* rule) { return QString::fromLatin1(rule) + QStringLiteral(" (") + name + QLatin1Char(')'); };
+    auto check = [&](char const* rule, bool failed) {
+        if (!failed)
+            return;
+        QString const severity = model->getValidationPropertyValue(QString::fromLatin1(rule));
+        if (!severity.isEmpty())
+            report(severity, withName(rule));
+    };
+
+    check("Column name missing", name.isEmpty());
+    check("Column code missing", getCode().isEmpty());
+    check("Column comment missing", getComment().isEmpty());
+    check("Column description missing", getDescription().isEmpty());
+
+    QString const nameSeverity = model->getValidationPropertyValue(QStringLiteral("Column name duplicate"));
+    QString const codeSeverity = model->getValidationPropertyValue(QStringLiteral("Column code duplicate"));
+    bool const compareName = !name.isEmpty() && !nameSeverity.isEmpty();
+    bool const compareCode = !getCode().isEmpty() && !codeSeverity.isEmpty();
+    if (compareName || compareCode) {
+        bool nameDuplicate = false;
+        bool codeDuplicate = false;
+        MVCModel* table = getParent("MVCModel");
+        if (table && table->getDuplicate(this, compareName ? &nameDuplicate : nullptr,
+                                         compareCode ? &codeDuplicate : nullptr)) {
+            if (nameDuplicate)
+                report(nameSeverity, withName("Column name duplicate"));
+            if (codeDuplicate)
+                report(codeSeverity, withName("Column code duplicate"));
+        }
+    }
+
+    check("Column is primary key but not mandatory", getPrimaryKey() && !getMandatory());
+    if (!getDomain()) {
+        QString const type = getDataType();
+        check("Column data type missing", type.isEmpty());
+        if (!type.isEmpty()) {
+            QString const severity = model->getValidationPropertyValue(QStringLiteral("Column data type unknown"));
+            if (!severity.isEmpty() && !model->getDataType(type))
+                report(severity, withName("Column data type unknown"));
+        }
+    }
+}

@@ -1,7 +1,187 @@
 #include "PMInherit.h"
 
+#include "DHandle.h"
 #include "PMModel.h"
+#include "PMTableDerived.h"
+#include "VTLSettings.h"
 
-PMInherit::PMInherit(QPoint const& point, PMModel* model, char const* name) : DLine(point, model, name) {}
+#include <QPainter>
+
+#include <iterator>
+
+PMInherit::PMInherit(QPoint const& point, PMModel* model, char const* name) : DLine(point, model, name)
+{
+    setLineMode(1);
+    setGlueBegin(true);
+    setGlueEnd(true);
+    // The arrow at the base end; the line base starts without arrows.
+    setArrowType(ArrowTriangle, EndEnd);
+    doCachePixmap(QStringLiteral("inheritIcon"), QStringLiteral(":/Inherit16x16.png"));
+}
 
 PMInherit::~PMInherit() = default;
+
+void PMInherit::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
+{
+    static PMModel::ValidationDefault const rules[] = {
+        {"Inherit name missing", "", "", "Information"},
+        {"Inherit description missing", "", "Information", "Warning"},
+        {"Inherit derived table missing", "Information", "Warning", "Error"},
+        {"Inherit base table missing", "Information", "Warning", "Error"},
+    };
+    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+}
+
+QPixmap PMInherit::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("inheritIcon"));
+}
+
+PMModel* PMInherit::getModel()
+{
+    return qobject_cast<PMModel*>(getParent("PMModel"));
+}
+
+PMTableDerived* PMInherit::getTableDerived()
+{
+    return qobject_cast<PMTableDerived*>(connector(EndBegin));
+}
+
+PMTableBase* PMInherit::getTableBase()
+{
+    return qobject_cast<PMTableBase*>(connector(EndEnd));
+}
+
+void PMInherit::doPaint(QPainter* painter)
+{
+    getBrush().setColor(Qt::white);
+    painter->setPen(getPen());
+    QPolygon points = getPoints();
+    if (getPaintMode() != PaintFrame) {
+        QPoint r1, r2;
+        if (DObject* box = connector(EndBegin)) {
+            QRect const rect = box->boundingRect();
+            if (!rect.contains(points.at(1), false) && intercept(rect, points.at(1), points.at(0), r1, r2))
+                points[0] = r1;
+        }
+        if (DObject* box = connector(EndEnd)) {
+            QRect const rect = box->boundingRect();
+            int const last = int(points.size()) - 1;
+            if (!rect.contains(points.at(last - 1), false) &&
+                intercept(rect, points.at(last - 1), points.at(last), r1, r2))
+                points[last] = r1;
+        }
+    }
+    painter->drawPolyline(points);
+    QPoint const last = points.last();
+    QPoint const beforeLast = points.at(points.size() - 2);
+    drawArrow(painter, float(last.x()), float(last.y()), float(last.x() - beforeLast.x() + 1),
+              float(last.y() - beforeLast.y() + 1), 1.0f, getArrowType(EndEnd));
+}
+
+void PMInherit::doLoadDefaults()
+{
+    QString const key = QStringLiteral("/Vantorel/PM/Defaults/Inherit/");
+    QPen const pen = VTLSettings::readLinePrefEntry(key, QPen(QColor(QStringLiteral("#0000ff"))));
+    QBrush const brush =
+        VTLSettings::readFillPrefEntry(key, QBrush(QColor(QStringLiteral("#0000ff")), Qt::SolidPattern));
+    setPen(pen);
+    setBrush(brush);
+    setDefaultsLoaded(true);
+}
+
+QString PMInherit::getProperties(QDomDocument* doc)
+{
+    if (!doc)
+        return QString();
+    DLine::getProperties(doc);
+    QDomElement root = doc->documentElement();
+    QDomElement code = doc->createElement(QStringLiteral("Code"));
+    code.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
+    code.setAttribute(QStringLiteral("value"), getCode());
+    root.appendChild(code);
+    // The description has no other editor; the panel lets it be set.
+    QDomElement text = doc->createElement(QStringLiteral("Description"));
+    text.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
+    text.setAttribute(QStringLiteral("value"), description);
+    root.appendChild(text);
+    return QString();
+}
+
+void PMInherit::slotApplyProperties(QString xml)
+{
+    QDomDocument doc(QStringLiteral("object"));
+    doc.setContent(xml);
+    QDomElement root = doc.documentElement();
+    if (root.isNull()) {
+        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
+                     tr("Invalid XML format.\nCould not find a document element.\n"));
+        return;
+    }
+    if (root.tagName() != QLatin1String("properties")) {
+        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
+        return;
+    }
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Code"))
+            setCode(child.attribute(QStringLiteral("value")));
+        else if (child.tagName() == QLatin1String("Description"))
+            setDescription(child.attribute(QStringLiteral("value")));
+    }
+    if (PMModel* model = getModel())
+        model->update();
+}
+
+QDomElement PMInherit::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
+{
+    QDomElement element = DLine::doSave(doc, parent, selectedOnly);
+    auto longText = [&](QString const& attribute, QString const& text) {
+        if (text.isEmpty())
+            return;
+        unsigned long size = 0;
+        element.setAttribute(attribute, getEncoded(text, &size));
+        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+    };
+    longText(QStringLiteral("Description"), description);
+    longText(QStringLiteral("Annotation"), annotation);
+    return element;
+}
+
+bool PMInherit::doLoad(QDomElement* element)
+{
+    if (!element)
+        return false;
+    bool const result = DLine::doLoad(element);
+    // Files written before the arrow was stored still show it.
+    if (!element->hasAttribute(QStringLiteral("ArrowEnd")))
+        setArrowType(ArrowTriangle, EndEnd);
+    auto longText = [&](QString const& attribute, QString* field) {
+        QString const sizeAttribute = attribute + QStringLiteral("Size");
+        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
+            return;
+        bool ok = false;
+        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
+        if (!ok)
+            doReportMalformed(element, attribute);
+    };
+    longText(QStringLiteral("Description"), &description);
+    longText(QStringLiteral("Annotation"), &annotation);
+    return result;
+}
+
+void PMInherit::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
+{
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    auto check = [&](char const* rule, bool failed) {
+        QString const text = QString::fromLatin1(rule);
+        QString const severity = model->getValidationPropertyValue(text);
+        if (!severity.isEmpty() && failed)
+            Q_EMIT signalMessageValidate(path, severity, text);
+    };
+    check("Inherit name missing", getName().isEmpty());
+    check("Inherit description missing", getDescription().isEmpty());
+    check("Inherit base table missing", !getTableBase());
+    check("Inherit derived table missing", !getTableDerived());
+}

@@ -1,7 +1,21 @@
 #include "PMTableNormal.h"
 
 #include "PMModel.h"
+#include "PMPropStandIn.h"
 
-PMTableNormal::PMTableNormal(QPoint const& point, PMModel* model, char const* name) : PMTableBase(point, model, name) {}
+PMTableNormal::PMTableNormal(QPoint const& point, PMModel* model, char const* name) : PMTableBase(point, model, name)
+{
+    doCachePixmap(QStringLiteral("tableIcon"), QStringLiteral(":/Table16x16.png"));
+}
 
 PMTableNormal::~PMTableNormal() = default;
+
+QPixmap PMTableNormal::getIcon() const
+{
+    return getPixmapFromCache(QStringLiteral("tableIcon"));
+}
+
+QWidget* PMTableNormal::getPropertiesWidget(QWidget* parent)
+{
+    return new PMPropStandIn(QStringLiteral("Table (") + getName() + QLatin1Char(')'), parent);
+}

@@ -1,6 +1,5 @@
 #include "SQLiteColumn.h"
 
-#include "PMModel.h"
 #include "PMTableBase.h"
 
 SQLiteColumn::SQLiteColumn(PMTableBase* table) : PMColumn(table) {}

@@ -1,7 +1,6 @@
 #include "SQLiteReference.h"
 
 #include "PMModel.h"
-#include "PMTableBase.h"
 
 SQLiteReference::SQLiteReference(QPoint const& point, PMModel* model) : PMReference(point, model, nullptr) {}
 

@@ -2,9 +2,12 @@
 
 #include "PMTableNormal.h"
 
-// SQLite's tablenormal. No meta-object of its own: it is written and found as PMTableNormal.
+// SQLite's table. No meta-object of its own: it is written and found as PMTableNormal.
 class SQLiteTable : public PMTableNormal {
 public:
     SQLiteTable(QPoint const& point, PMModel* model);
     ~SQLiteTable() override;
+
+    PMColumn* getNewColumn() override;
+    PMIndex* getNewIndex() override;
 };

@@ -2,9 +2,12 @@
 
 #include "PMTableDerived.h"
 
-// SQLite's tablederived. No meta-object of its own: it is written and found as PMTableDerived.
+// SQLite's derived table. No meta-object of its own: it is written and found as PMTableDerived.
 class SQLiteTableDerived : public PMTableDerived {
 public:
     SQLiteTableDerived(QPoint const& point, PMModel* model);
     ~SQLiteTableDerived() override;
+
+    PMColumn* getNewColumn() override;
+    PMIndex* getNewIndex() override;
 };

@@ -201,10 +201,13 @@ bool DDiagram::doDataClear()
 {
     listPasted.clear();
     listSaveUsed.clear();
-    const QObjectList kids = children();
-    for (QObject* child : kids)
+    // A child may delete siblings (a key its line): keep guarded pointers.
+    QList<QPointer<QObject>> kids;
+    for (QObject* child : children())
         if (qobject_cast<MVCModel*>(child))
-            delete child;
+            kids.append(child);
+    for (QPointer<QObject> const& child : std::as_const(kids))
+        delete child.data();
     return true;
 }
 

@@ -1,0 +1,187 @@
+// Model benchmarks: generates a model of N tables, saves it, reads it back
+// and validates it, printing the time of each step and the peak memory.
+//
+//   pmbench generate N FILE   build a model of N tables and save it
+//   pmbench load FILE         read the file
+//   pmbench save FILE         read the file and save it again
+//   pmbench validate FILE     read the file and validate it at level High
+
+#include "MVCContainer.h"
+#include "PMColumn.h"
+#include "PMDomain.h"
+#include "PMInherit.h"
+#include "PMTableDerived.h"
+#include "PMTableNormal.h"
+#include "SQLiteModel.h"
+#include "SQLiteModelFactory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void report(char const* step, qint64 objects, QElapsedTimer const& timer)
+{
+    std::printf("%-9s %8lld objects  %8.3f s  peak %7.1f MB\n", step, static_cast<long long>(objects),
+                timer.nsecsElapsed() / 1e9, peakMegabytes());
+}
+
+qint64 objectCount(MVCModel* model)
+{
+    return model->getModels(QString(), QString(), QString(), -1).size();
+}
+
+struct ColumnSpec {
+    char const* type;
+    char const* length;
+    char const* precision;
+    char const* scale;
+};
+
+ColumnSpec const columnSpecs[] = {
+    {"INTEGER", "", "", ""},     {"VARCHAR", "80", "", ""}, {"NUMERIC", "", "10", "2"}, {"TEXT", "", "", ""},
+    {"DATE", "", "", ""},        {"CHAR", "3", "", ""},     {"REAL", "", "", ""},       {"BOOLEAN", "", "", ""},
+    {"TIMESTAMP", "", "", ""},   {"BLOB", "", "", ""},
+};
+
+int generate(int tables, QString const& file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    MVCContainer project(nullptr, "bench");
+    SQLiteModel* model = new SQLiteModel(&project);
+    model->setName(QStringLiteral("bench"));
+    model->setModule(QStringLiteral("sqlite"));
+
+    QList<PMDomain*> domains;
+    for (int i = 0; i < 5; ++i) {
+        PMDomain* domain = model->getNewDomain();
+        domain->setName(QStringLiteral("Domain%1").arg(i));
+        domain->setLength(QStringLiteral("40"));
+        domain->setDataType(QStringLiteral("VARCHAR"));
+        domains.append(domain);
+    }
+
+    PMTableBase* previous = nullptr;
+    for (int i = 0; i < tables; ++i) {
+        QPoint at((i % 50) * 220, (i / 50) * 260);
+        bool derived = previous && i % 20 == 19;
+        PMTableBase* table = derived ? static_cast<PMTableBase*>(model->getNewTableDerived(at))
+                                     : static_cast<PMTableBase*>(model->getNewTable(at));
+        table->setName(QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')));
+        table->setCode(table->getName().toUpper());
+        table->setComment(QStringLiteral("Table number %1").arg(i));
+        for (int c = 0; c < 10; ++c) {
+            PMColumn* column = table->getNewColumn();
+            ColumnSpec const& spec = columnSpecs[c];
+            column->setName(QStringLiteral("c%1_%2").arg(i).arg(c));
+            column->setMandatory(c == 0);
+            if (c == 5) {
+                column->setDomain(domains.at(i % domains.size()));
+            } else {
+                column->setLength(QString::fromLatin1(spec.length));
+                column->setPrecision1(QString::fromLatin1(spec.precision));
+                column->setScale(QString::fromLatin1(spec.scale));
+                column->setDataType(QString::fromLatin1(spec.type));
+            }
+        }
+        if (derived) {
+            PMInherit* line = model->getNewInherit(at);
+            line->doGlue(DLine::EndBegin, table);
+            line->doGlue(DLine::EndEnd, previous);
+        }
+        previous = table;
+    }
+    qint64 objects = objectCount(model);
+    report("generate", objects, timer);
+
+    timer.restart();
+    QString error;
+    if (!model->doSaveFile(file, &error)) {
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+        return 1;
+    }
+    report("save", objects, timer);
+    std::printf("%-9s %8lld bytes\n", "file", static_cast<long long>(QFileInfo(file).size()));
+    return 0;
+}
+
+PMModel* load(MVCContainer* project, QString const& file)
+{
+    QDomDocument doc;
+    QString module;
+    QString error;
+    if (!MVCModelFile::doReadFile(file, &doc, &module, &error)) {
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+        return nullptr;
+    }
+    SQLiteModelFactory factory;
+    PMModel* model = factory.getNewModel(project);
+    QDomElement element = MVCModelFile::getDocumentElement(doc);
+    if (!model->doLoadDocument(&element, &error)) {
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+        delete model;
+        return nullptr;
+    }
+    model->setModule(module);
+    return model;
+}
+
+int run(char const* step, QString const& file)
+{
+    MVCContainer project(nullptr, "bench");
+    QElapsedTimer timer;
+    timer.start();
+    PMModel* model = load(&project, file);
+    if (!model)
+        return 1;
+    qint64 objects = objectCount(model);
+    report("load", objects, timer);
+    if (std::strcmp(step, "save") == 0) {
+        timer.restart();
+        QString error;
+        if (!model->doSaveFile(file, &error)) {
+            std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+            return 1;
+        }
+        report("save", objects, timer);
+    } else if (std::strcmp(step, "validate") == 0) {
+        timer.restart();
+        qint64 findings = 0;
+        QObject::connect(model, &MVCModel::signalMessageValidate, [&findings] { ++findings; });
+        model->getValidations(MVCModel::ValidationHigh);
+        model->doValidate(VTLObjectPathItem::TypeOID, VTLObjectPathList());
+        report("validate", objects, timer);
+        std::printf("%-9s %8lld\n", "findings", static_cast<long long>(findings));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
+        return generate(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate")))
+        return run(argv[1], QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE\n");
+    return 2;
+}
