@@ -162,9 +162,13 @@ int run(char const* step, QString const& file)
     } else if (std::strcmp(step, "validate") == 0) {
         timer.restart();
         qint64 findings = 0;
-        QObject::connect(model, &MVCModel::signalMessageValidate, [&findings] { ++findings; });
+        auto count = [&findings] { ++findings; };
+        QObject::connect(model, &MVCModel::signalMessageValidate, count);
+        for (MVCModel* object : model->getModels(QString(), QString(), QString(), -1))
+            QObject::connect(object, &MVCModel::signalMessageValidate, count);
+        model->doClearValidations();
         model->getValidations(MVCModel::ValidationHigh);
-        model->doValidate(VTLObjectPathItem::TypeOID, VTLObjectPathList());
+        model->doValidateAll();
         report("validate", objects, timer);
         std::printf("%-9s %8lld\n", "findings", static_cast<long long>(findings));
     }

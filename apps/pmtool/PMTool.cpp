@@ -154,18 +154,6 @@ QString yesNo(bool on)
 }
 
 // The object's path from the model, the model included, as object items.
-VTLObjectPathList getObjectPath(MVCModel* object, PMModel* model)
-{
-    VTLObjectPathList path;
-    for (MVCModel* step = object; step; step = qobject_cast<MVCModel*>(step->parent())) {
-        path.prepend(VTLObjectPathItem(VTLObjectPathItem::TypeObject, step, step->getClassName(), step->getName(),
-                                       step->getOID()));
-        if (step == model)
-            break;
-    }
-    return path;
-}
-
 // The names along a finding's path, joined by "/"; object-id items are
 // resolved below the object before them.
 QString getPathText(VTLObjectPathList const& path, PMModel* model)
@@ -370,15 +358,7 @@ int PMTool::doValidate(QStringList const& arguments)
     for (MVCModel* object : objects)
         QObject::connect(object, &MVCModel::signalMessageValidate, &receiver, report);
 
-    model->doValidate(VTLObjectPathItem::TypeObject, getObjectPath(model, model));
-    for (MVCModel* object : objects) {
-        if (object->inherits("MVCContainer"))
-            continue;
-        // A table checks its own columns.
-        if (object->inherits("PMColumn") && object->parent() && object->parent()->inherits("PMTableBase"))
-            continue;
-        object->doValidate(VTLObjectPathItem::TypeObject, getObjectPath(object, model));
-    }
+    model->doValidateAll();
     std::fflush(stdout);
     return errors > 0 ? ExitFindings : ExitOk;
 }

@@ -93,6 +93,7 @@ PMModel::~PMModel()
     }
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
+    bDataTypesIndexed = false;
     doClearValidations();
 }
 
@@ -417,6 +418,7 @@ void PMModel::setGrammar(int number)
     supportsTriggers = false;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
+    bDataTypesIndexed = false;
     grammar = number;
     if (number == 1) {
         supportsSequences = true;
@@ -436,18 +438,21 @@ int PMModel::getGrammar()
 
 PMDataType* PMModel::getDataType(QString const& name)
 {
-    QString const wanted = name.toUpper();
-    for (PMDataType* type : std::as_const(listDataTypes)) {
-        if (!type->hasTwoNames) {
-            if (type->names.value(0).toUpper() == wanted)
-                return type;
-            continue;
+    // The list is open to database modules: a changed size also rebuilds.
+    if (!bDataTypesIndexed || nDataTypesIndexed != listDataTypes.size()) {
+        hashDataTypes.clear();
+        for (PMDataType* type : std::as_const(listDataTypes)) {
+            qsizetype const compared = type->hasTwoNames ? type->names.size() : std::min<qsizetype>(1, type->names.size());
+            for (qsizetype i = 0; i < compared; ++i) {
+                QString const key = type->names.at(i).toUpper();
+                if (!hashDataTypes.contains(key))
+                    hashDataTypes.insert(key, type);
+            }
         }
-        for (QString const& each : std::as_const(type->names))
-            if (each.toUpper() == wanted)
-                return type;
+        bDataTypesIndexed = true;
+        nDataTypesIndexed = listDataTypes.size();
     }
-    return nullptr;
+    return hashDataTypes.value(name.toUpper());
 }
 
 QList<PMDataType*> PMModel::getDataTypes()
@@ -521,6 +526,7 @@ void PMModel::doLoadGrammar(QDomElement* element)
 {
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
+    bDataTypesIndexed = false;
     if (!element)
         return;
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -553,6 +559,7 @@ void PMModel::doLoadGrammar(QDomElement* element)
         if (!ok)
             doReportMalformed(&child, QStringLiteral("Description"));
         listDataTypes.append(type);
+        bDataTypesIndexed = false;
     }
 }
 

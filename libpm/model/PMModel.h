@@ -116,7 +116,11 @@ public:
     virtual bool doSaveGrammar(QDomDocument* doc, QDomElement* element);
     virtual void doLoadGrammar(QDomElement* element);
     // The grammar's record list, for database modules that fill it.
-    QList<PMDataType*>& getDataTypeList() { return listDataTypes; }
+    QList<PMDataType*>& getDataTypeList()
+    {
+        bDataTypesIndexed = false;
+        return listDataTypes;
+    }
 
     // Default severities of one validation rule at the levels Low, Medium
     // and High ("" = off).
@@ -148,6 +152,11 @@ public:
     // Deletes every rule of the list.
     void doClearValidations();
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
+    // Validates the model and every object in it with the current rules;
+    // each finding goes out through its object's signalMessageValidate.
+    void doValidateAll();
+    // The path of an object from the model down, as object items.
+    VTLObjectPathList getObjectPath(MVCModel* object);
 
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
@@ -220,6 +229,7 @@ private:
     // The rules by text (the first of equal texts), rebuilt after changes.
     QHash<QString, VTLProperty*> hashValidations;
     bool bValidationsIndexed = false;
+    std::size_t nValidationsIndexed = 0;
     MVCContainer* pfolderTables = nullptr;
     MVCContainer* pfolderViews = nullptr;
     MVCContainer* pfolderProcedures = nullptr;
@@ -231,6 +241,10 @@ private:
     MVCContainer* pfolderRules = nullptr;
     MVCContainer* pfolderSequences = nullptr;
     Private* d = nullptr;
+    // The data types by upper-case name (the first record of a name).
+    QHash<QString, PMDataType*> hashDataTypes;
+    bool bDataTypesIndexed = false;
+    qsizetype nDataTypesIndexed = 0;
     // The model's domains by lower-case name, in child order.
     QHash<QString, ModelList> hashDomains;
     bool bDomainsIndexed = false;

@@ -67,12 +67,13 @@ void PMModel::getValidations(MVCModel::enumValidationLevels level)
 
 VTLProperty* PMModel::getValidationProperty(QString const& rule)
 {
-    if (!bValidationsIndexed) {
+    if (!bValidationsIndexed || nValidationsIndexed != listValidations.size()) {
         hashValidations.clear();
         for (VTLProperty* property : listValidations)
             if (!hashValidations.contains(property->getName()))
                 hashValidations.insert(property->getName(), property);
         bValidationsIndexed = true;
+        nValidationsIndexed = listValidations.size();
     }
     return hashValidations.value(rule);
 }
@@ -156,4 +157,30 @@ void PMModel::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathLi
     check(QStringLiteral("Model description missing"), getDescription().isEmpty(), true);
     check(QStringLiteral("Model author missing"), getAuthor().isEmpty(), true);
     MVCModel::doValidate(type, path);
+}
+
+VTLObjectPathList PMModel::getObjectPath(MVCModel* object)
+{
+    VTLObjectPathList path;
+    for (MVCModel* step = object; step; step = qobject_cast<MVCModel*>(step->parent())) {
+        path.prepend(VTLObjectPathItem(VTLObjectPathItem::TypeObject, step, step->getClassName(), step->getName(),
+                                       step->getOID()));
+        if (step == this)
+            break;
+    }
+    return path;
+}
+
+void PMModel::doValidateAll()
+{
+    doValidate(VTLObjectPathItem::TypeObject, getObjectPath(this));
+    const ModelList objects = getModels(QString(), QString(), QString(), -1);
+    for (MVCModel* object : objects) {
+        if (object->inherits("MVCContainer"))
+            continue;
+        // A table checks its own columns.
+        if (object->inherits("PMColumn") && object->parent() && object->parent()->inherits("PMTableBase"))
+            continue;
+        object->doValidate(VTLObjectPathItem::TypeObject, getObjectPath(object));
+    }
 }
