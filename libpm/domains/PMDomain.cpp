@@ -3,6 +3,7 @@
 #include "PMDataType.h"
 #include "PMModel.h"
 #include "PMPropDomain.h"
+#include "PMValidationReporter.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -13,27 +14,6 @@
 namespace {
 
 char const* const sourceName = "PMDomain";
-
-void writeLongText(QDomElement* element, QString const& attribute, QString const& text)
-{
-    unsigned long size = 0;
-    element->setAttribute(attribute, MVCModel::getEncoded(text, &size));
-    element->setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-}
-
-// Reads an encoded text when its size attribute is present; a text that does
-// not match its size is reported to the document and read as empty.
-bool readLongText(MVCModel* reporter, QDomElement* element, QString const& attribute, QString* text)
-{
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
-        return false;
-    bool ok = false;
-    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-    if (!ok)
-        reporter->doReportMalformed(element, attribute);
-    return true;
-}
 
 // Appends a closed group of argument values to text.
 void appendGroup(QString* text, QStringList const& values)
@@ -218,8 +198,7 @@ QDomElement PMDomain::doSave(QDomDocument* doc, QDomElement* parent, bool)
                                     {QStringLiteral("Description"), getDescription()},
                                     {QStringLiteral("Annotation"), getAnnotation()}};
     for (auto const& longText : longTexts)
-        if (!longText[1].isEmpty())
-            writeLongText(&element, longText[0], longText[1]);
+        setLongTextAttribute(element, longText[0], longText[1]);
 
     const QStringList values = getValues();
     if (!values.isEmpty()) {
@@ -268,10 +247,10 @@ bool PMDomain::doLoad(QDomElement* element)
     flag("ForceUpperCase", &PMDomain::setForceUpperCase, this);
     flag("ForceLowerCase", &PMDomain::setForceLowerCase, this);
     flag("RestrictModify", &PMDomain::setRestrictModify, this);
-    readLongText(this, element, QStringLiteral("ServerCheck"), &serverCheck);
-    readLongText(this, element, QStringLiteral("ClientCheck"), &clientCheck);
-    readLongText(this, element, QStringLiteral("Description"), &description);
-    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
+    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
@@ -324,42 +303,13 @@ void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
     PMModel* model = getModel();
     if (!model)
         return;
-    QString const suffix = QStringLiteral(" (") + getName() + QStringLiteral(")");
-    auto check = [&](QString const& rule, bool failed) {
-        if (!failed)
-            return;
-        QString const severity = model->getValidationPropertyValue(rule);
-        if (!severity.isEmpty())
-            Q_EMIT signalMessageValidate(path, severity, rule + suffix);
-    };
-
-    check(QStringLiteral("Domain name missing"), getName().isEmpty());
-    check(QStringLiteral("Domain code missing"), getCode().isEmpty());
-    check(QStringLiteral("Domain comment missing"), getComment().isEmpty());
-    check(QStringLiteral("Domain description missing"), getDescription().isEmpty());
-
-    QString const nameRule = QStringLiteral("Domain name duplicate");
-    QString const codeRule = QStringLiteral("Domain code duplicate");
-    QString const nameSeverity = model->getValidationPropertyValue(nameRule);
-    QString const codeSeverity = model->getValidationPropertyValue(codeRule);
-    bool const compareName = !getName().isEmpty() && !nameSeverity.isEmpty();
-    bool const compareCode = !getCode().isEmpty() && !codeSeverity.isEmpty();
-    if (compareName || compareCode) {
-        bool nameFound = false;
-        bool codeFound = false;
-        if (model->getDuplicate(this, compareName ? &nameFound : nullptr, compareCode ? &codeFound : nullptr)) {
-            if (nameFound)
-                Q_EMIT signalMessageValidate(path, nameSeverity, nameRule + suffix);
-            if (codeFound)
-                Q_EMIT signalMessageValidate(path, codeSeverity, codeRule + suffix);
-        }
-    }
-
+    PMValidationReporter reporter(model, this, path);
+    reporter.checkIdentity(QStringLiteral("Domain"), getDescription(), model);
     QString const type = getDataType();
-    check(QStringLiteral("Domain type missing"), type.isEmpty());
+    reporter.check(QStringLiteral("Domain type missing"), type.isEmpty());
     if (!type.isEmpty())
-        check(QStringLiteral("Domain type unknown"), !model->getDataType(type));
-    check(QStringLiteral("Domain not used"), listUsedBy.isEmpty());
+        reporter.check(QStringLiteral("Domain type unknown"), !model->getDataType(type));
+    reporter.check(QStringLiteral("Domain not used"), listUsedBy.isEmpty());
 }
 
 QTreeWidgetItem* PMDomain::getDependencies(QTreeWidgetItem* parent)

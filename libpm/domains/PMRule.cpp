@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMPropRule.h"
+#include "PMValidationReporter.h"
 
 #include <iterator>
 
@@ -23,27 +24,6 @@ bool isCDATASafe(QString const& text)
         if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(text.at(i - 1).unicode())))
             return false;
     }
-    return true;
-}
-
-void writeLongText(QDomElement* element, QString const& attribute, QString const& text)
-{
-    unsigned long size = 0;
-    element->setAttribute(attribute, MVCModel::getEncoded(text, &size));
-    element->setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-}
-
-// Reads an encoded text when its size attribute is present; a text that does
-// not match its size is reported to the document and read as empty.
-bool readLongText(MVCModel* reporter, QDomElement* element, QString const& attribute, QString* text)
-{
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
-        return false;
-    bool ok = false;
-    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-    if (!ok)
-        reporter->doReportMalformed(element, attribute);
     return true;
 }
 
@@ -99,13 +79,12 @@ QDomElement PMRule::doSave(QDomDocument* doc, QDomElement* parent, bool)
                                     {QStringLiteral("Description"), getDescription()},
                                     {QStringLiteral("Annotation"), getAnnotation()}};
     for (auto const& longText : longTexts)
-        if (!longText[1].isEmpty())
-            writeLongText(&element, longText[0], longText[1]);
+        setLongTextAttribute(element, longText[0], longText[1]);
     QString const comment = getComment();
     // A comment that a CDATA section would break or change goes into the
     // encoded attribute that other objects use for their comments.
     if (!comment.isEmpty() && !isCDATASafe(comment))
-        writeLongText(&element, QStringLiteral("Comment"), comment);
+        setLongTextAttribute(element, QStringLiteral("Comment"), comment);
     if (parent)
         parent->appendChild(element);
     if (!comment.isEmpty() && isCDATASafe(comment))
@@ -128,12 +107,12 @@ bool PMRule::doLoad(QDomElement* element)
     QString const type = element->attribute(QStringLiteral("RuleType"));
     if (!type.isEmpty())
         ruleType = static_cast<enumRuleTypes>(type.toInt());
-    readLongText(this, element, QStringLiteral("ExpressionClient"), &expressionClient);
-    readLongText(this, element, QStringLiteral("ExpressionServer"), &expressionServer);
-    readLongText(this, element, QStringLiteral("Description"), &description);
-    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("ExpressionClient"), &expressionClient);
+    getLongTextAttribute(element, QStringLiteral("ExpressionServer"), &expressionServer);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     QString comment;
-    if (readLongText(this, element, QStringLiteral("Comment"), &comment))
+    if (getLongTextAttribute(element, QStringLiteral("Comment"), &comment))
         setComment(comment);
     for (QDomNode child = element->firstChild(); !child.isNull(); child = child.nextSibling())
         if (child.isCDATASection())
@@ -162,36 +141,7 @@ void PMRule::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList pat
     PMModel* model = getModel();
     if (!model)
         return;
-    QString const suffix = QStringLiteral(" (") + getName() + QStringLiteral(")");
-    auto check = [&](QString const& rule, bool failed) {
-        if (!failed)
-            return;
-        QString const severity = model->getValidationPropertyValue(rule);
-        if (!severity.isEmpty())
-            Q_EMIT signalMessageValidate(path, severity, rule + suffix);
-    };
-
-    check(QStringLiteral("Rule name missing"), getName().isEmpty());
-    check(QStringLiteral("Rule code missing"), getCode().isEmpty());
-    check(QStringLiteral("Rule comment missing"), getComment().isEmpty());
-    check(QStringLiteral("Rule description missing"), getDescription().isEmpty());
-
-    QString const nameRule = QStringLiteral("Rule name duplicate");
-    QString const codeRule = QStringLiteral("Rule code duplicate");
-    QString const nameSeverity = model->getValidationPropertyValue(nameRule);
-    QString const codeSeverity = model->getValidationPropertyValue(codeRule);
-    bool const compareName = !getName().isEmpty() && !nameSeverity.isEmpty();
-    bool const compareCode = !getCode().isEmpty() && !codeSeverity.isEmpty();
-    if (compareName || compareCode) {
-        bool nameFound = false;
-        bool codeFound = false;
-        if (model->getDuplicate(this, compareName ? &nameFound : nullptr, compareCode ? &codeFound : nullptr)) {
-            if (nameFound)
-                Q_EMIT signalMessageValidate(path, nameSeverity, nameRule + suffix);
-            if (codeFound)
-                Q_EMIT signalMessageValidate(path, codeSeverity, codeRule + suffix);
-        }
-    }
-
-    check(QStringLiteral("Rule not used"), listUsedBy.isEmpty());
+    PMValidationReporter reporter(model, this, path);
+    reporter.checkIdentity(QStringLiteral("Rule"), getDescription(), model);
+    reporter.check(QStringLiteral("Rule not used"), listUsedBy.isEmpty());
 }

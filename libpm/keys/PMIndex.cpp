@@ -86,15 +86,8 @@ QDomElement PMIndex::doSave(QDomDocument* doc, QDomElement* parent, bool)
     element.setAttribute(QStringLiteral("NextOID"), getNextOID(false));
     if (unique)
         element.setAttribute(QStringLiteral("Unique"), 1);
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), -1))
         column->doSave(doc, &element, false);
     PMModel::doSaveUses(doc, &element, this);
@@ -117,17 +110,8 @@ bool PMIndex::doLoad(QDomElement* element)
     if (!element->hasAttribute(QStringLiteral("OID")))
         if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
             setOID(owner->getNextOID(true));
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     MVCModel::setName(name);
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {

@@ -70,15 +70,8 @@ QDomElement PMIndexColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.setAttribute(QStringLiteral("Name"), getName());
     if (!getCode().isEmpty())
         element.setAttribute(QStringLiteral("Code"), getCode());
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     element.setAttribute(QStringLiteral("Order"), order);
     if (getOID() < 1 && pindex)
         setOID(pindex->getNextOID(true));
@@ -108,17 +101,8 @@ bool PMIndexColumn::doLoad(QDomElement* element)
     } else {
         setOID(element->attribute(QStringLiteral("OID")).toInt());
     }
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     setName(name);
     return true;
 }

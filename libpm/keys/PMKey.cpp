@@ -216,20 +216,13 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     PMModel* model = getModel();
     QDomElement element = doc->createElement(getClassName());
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
     element.setAttribute(QStringLiteral("OID"), getOID());
     if (!getName().isEmpty())
         element.setAttribute(QStringLiteral("Name"), getName());
     if (!getCode().isEmpty())
         element.setAttribute(QStringLiteral("Code"), getCode());
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     if (primary)
         element.setAttribute(QStringLiteral("Primary"), 1);
     if (unique)
@@ -294,17 +287,8 @@ bool PMKey::doLoad(QDomElement* element)
         setDeferrable(true);
     if (!text("Deferred").isEmpty())
         setDeferred(true);
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isCDATASection()) {

@@ -107,15 +107,8 @@ QDomElement PMRefExpression::doSave(QDomDocument* doc, QDomElement* parent, bool
             setOID(owner->getNextOID(true));
     element.setAttribute(QStringLiteral("OID"), getOID());
     element.setAttribute(QStringLiteral("NextOID"), getNextOID(false));
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     if (!stringChildColumn.isEmpty())
         element.setAttribute(QStringLiteral("Child"), stringChildColumn);
     if (!stringParentColumn.isEmpty())
@@ -142,17 +135,8 @@ bool PMRefExpression::doLoad(QDomElement* element)
     } else {
         setOID(element->attribute(QStringLiteral("OID")).toInt());
     }
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     return true;
 }
 

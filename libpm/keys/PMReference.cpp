@@ -206,15 +206,8 @@ QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onl
     text("OnUpdate", onUpdate);
     for (MVCModel* pair : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1))
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
-    auto longText = [&](QString const& attribute, QString const& value) {
-        if (value.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(value, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     PMModel::doSaveUses(doc, &element, this);
     return element;
 }
@@ -239,17 +232,8 @@ bool PMReference::doLoad(QDomElement* element)
         onDelete = text("OnDelete");
     if (!text("OnUpdate").isEmpty())
         onUpdate = text("OnUpdate");
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {

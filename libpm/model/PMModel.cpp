@@ -27,27 +27,6 @@ namespace {
 
 char const* const sourceName = "PMModel";
 
-// The decoded long text of attribute when its size attribute is present;
-// a text that does not match its size is reported and read as empty.
-bool readLongText(MVCModel* reporter, QDomElement* element, QString const& attribute, QString* text)
-{
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute))
-        return false;
-    bool ok = false;
-    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-    if (!ok)
-        reporter->doReportMalformed(element, attribute);
-    return true;
-}
-
-void writeLongText(QDomElement* element, QString const& attribute, QString const& text)
-{
-    unsigned long size = 0;
-    element->setAttribute(attribute, MVCModel::getEncoded(text, &size));
-    element->setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-}
-
 // Kinds whose own pre-save and post-load the model's passes call.
 bool isNonGraphical(MVCModel const* object)
 {
@@ -516,7 +495,7 @@ bool PMModel::doSaveGrammar(QDomDocument* doc, QDomElement* element)
         if (type->hasTwoNames)
             typeElement.setAttribute(QStringLiteral("Name2"), type->names.value(type->names.size() - 1));
         typeElement.setAttribute(QStringLiteral("Syntax"), type->syntax);
-        writeLongText(&typeElement, QStringLiteral("Description"), type->description);
+        setLongTextAttribute(typeElement, QStringLiteral("Description"), type->description, true);
         grammarElement.appendChild(typeElement);
     }
     return true;
@@ -601,10 +580,8 @@ bool PMModel::doSave(QDomDocument* doc, QDomElement* element)
         element->setAttribute(QStringLiteral("DatabaseType"), type);
     if (!databaseName.isEmpty())
         element->setAttribute(QStringLiteral("DatabaseName"), databaseName);
-    if (!description.isEmpty())
-        writeLongText(element, QStringLiteral("Description"), description);
-    if (!annotation.isEmpty())
-        writeLongText(element, QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(*element, QStringLiteral("Description"), description);
+    setLongTextAttribute(*element, QStringLiteral("Annotation"), annotation);
     element->setAttribute(QStringLiteral("DisplayFlags"), QString::number(displayFlags));
     return true;
 }
@@ -631,9 +608,9 @@ bool PMModel::doLoad(QDomElement* element)
         setDatabaseName(element->attribute(QStringLiteral("DatabaseName")));
     number(QStringLiteral("DisplayFlags"), [this](long long value) { displayFlags = int(value); });
     QString text;
-    if (readLongText(this, element, QStringLiteral("Description"), &text))
+    if (getLongTextAttribute(element, QStringLiteral("Description"), &text, LongTextSizeOnly))
         setDescription(text);
-    if (readLongText(this, element, QStringLiteral("Annotation"), &text))
+    if (getLongTextAttribute(element, QStringLiteral("Annotation"), &text, LongTextSizeOnly))
         setAnnotation(text);
     setLoadedFromFile(true);
     return true;

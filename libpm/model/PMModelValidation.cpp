@@ -14,6 +14,7 @@
 #include "PMSequence.h"
 #include "PMTableBase.h"
 #include "PMTrigger.h"
+#include "PMValidationReporter.h"
 #include "PMView.h"
 
 #include <QDebug>
@@ -145,17 +146,11 @@ bool PMModel::doSaveValidation(QDomDocument* doc, QDomElement* element)
 
 void PMModel::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path)
 {
-    QString const suffix = QStringLiteral(" (") + getName() + QStringLiteral(")");
-    auto check = [&](QString const& rule, bool failed, bool withName) {
-        QString const severity = getValidationPropertyValue(rule);
-        if (severity.isEmpty() || !failed)
-            return;
-        Q_EMIT signalMessageValidate(path, severity, withName ? rule + suffix : rule);
-    };
-    check(QStringLiteral("Model name missing"), getName().isEmpty(), false);
-    check(QStringLiteral("Model comment missing"), getComment().isEmpty(), true);
-    check(QStringLiteral("Model description missing"), getDescription().isEmpty(), true);
-    check(QStringLiteral("Model author missing"), getAuthor().isEmpty(), true);
+    PMValidationReporter reporter(this, this, path);
+    reporter.check(QStringLiteral("Model name missing"), getName().isEmpty(), false);
+    reporter.check(QStringLiteral("Model comment missing"), getComment().isEmpty());
+    reporter.check(QStringLiteral("Model description missing"), getDescription().isEmpty());
+    reporter.check(QStringLiteral("Model author missing"), getAuthor().isEmpty());
     MVCModel::doValidate(type, path);
 }
 

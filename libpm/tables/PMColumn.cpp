@@ -7,6 +7,7 @@
 #include "PMPropStandIn.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
+#include "PMValidationReporter.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -33,29 +34,6 @@ QString replaceIdentifier(QString const& text, QRegularExpression const& word, Q
     }
     result += QStringView(text).mid(last);
     return result;
-}
-
-void writeLongText(QDomElement& element, QString const& attribute, QString const& text)
-{
-    if (text.isEmpty())
-        return;
-    unsigned long size = 0;
-    element.setAttribute(attribute, MVCModel::getEncoded(text, &size));
-    element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-}
-
-// Reads the text of attribute when the attribute and its size are present;
-// answers whether it did.
-bool readLongText(MVCModel* reader, QDomElement* element, QString const& attribute, QString* text)
-{
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
-        return false;
-    bool ok = false;
-    *text = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-    if (!ok)
-        reader->doReportMalformed(element, attribute);
-    return true;
 }
 
 bool isSet(QString const& flag)
@@ -463,12 +441,12 @@ QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
     flag("ForeignKey", getForeignKey());
     flag("Mandatory", getMandatory());
     flag("Hidden", getHidden());
-    writeLongText(element, QStringLiteral("Description"), description);
-    writeLongText(element, QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     text("ServerCheckName", serverCheckName);
-    writeLongText(element, QStringLiteral("ServerCheck"), serverCheck);
+    setLongTextAttribute(element, QStringLiteral("ServerCheck"), serverCheck);
     text("ClientCheckName", clientCheckName);
-    writeLongText(element, QStringLiteral("ClientCheck"), clientCheck);
+    setLongTextAttribute(element, QStringLiteral("ClientCheck"), clientCheck);
 
     if (!listValues.isEmpty()) {
         QDomElement values = doc->createElement(QStringLiteral("ValueList"));
@@ -547,10 +525,10 @@ bool PMColumn::doLoad(QDomElement* element)
 
     serverCheckName = text("ServerCheckName");
     clientCheckName = text("ClientCheckName");
-    readLongText(this, element, QStringLiteral("ServerCheck"), &serverCheck);
-    readLongText(this, element, QStringLiteral("ClientCheck"), &clientCheck);
-    readLongText(this, element, QStringLiteral("Description"), &description);
-    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
+    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
@@ -607,47 +585,13 @@ void PMColumn::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
     PMModel* model = getModel();
     if (!model)
         return;
-    QString const name = getName();
-    auto report = [&](QString const& severity, QString const& text) { Q_EMIT signalMessageValidate(path, severity, text); };
-    auto withName = [&](char const* rule) { return QString::fromLatin1(rule) + QStringLiteral(" (") + name + QLatin1Char(')'); };
-    auto check = [&](char const* rule, bool failed) {
-        if (!failed)
-            return;
-        QString const severity = model->getValidationPropertyValue(QString::fromLatin1(rule));
-        if (!severity.isEmpty())
-            report(severity, withName(rule));
-    };
-
-    check("Column name missing", name.isEmpty());
-    check("Column code missing", getCode().isEmpty());
-    check("Column comment missing", getComment().isEmpty());
-    check("Column description missing", getDescription().isEmpty());
-
-    QString const nameSeverity = model->getValidationPropertyValue(QStringLiteral("Column name duplicate"));
-    QString const codeSeverity = model->getValidationPropertyValue(QStringLiteral("Column code duplicate"));
-    bool const compareName = !name.isEmpty() && !nameSeverity.isEmpty();
-    bool const compareCode = !getCode().isEmpty() && !codeSeverity.isEmpty();
-    if (compareName || compareCode) {
-        bool nameDuplicate = false;
-        bool codeDuplicate = false;
-        MVCModel* table = getParent("MVCModel");
-        if (table && table->getDuplicate(this, compareName ? &nameDuplicate : nullptr,
-                                         compareCode ? &codeDuplicate : nullptr)) {
-            if (nameDuplicate)
-                report(nameSeverity, withName("Column name duplicate"));
-            if (codeDuplicate)
-                report(codeSeverity, withName("Column code duplicate"));
-        }
-    }
-
-    check("Column is primary key but not mandatory", getPrimaryKey() && !getMandatory());
+    PMValidationReporter reporter(model, this, path);
+    reporter.checkIdentity(QStringLiteral("Column"), getDescription(), getParent("MVCModel"));
+    reporter.check(QStringLiteral("Column is primary key but not mandatory"), getPrimaryKey() && !getMandatory());
     if (!getDomain()) {
         QString const type = getDataType();
-        check("Column data type missing", type.isEmpty());
-        if (!type.isEmpty()) {
-            QString const severity = model->getValidationPropertyValue(QStringLiteral("Column data type unknown"));
-            if (!severity.isEmpty() && !model->getDataType(type))
-                report(severity, withName("Column data type unknown"));
-        }
+        reporter.check(QStringLiteral("Column data type missing"), type.isEmpty());
+        if (!type.isEmpty())
+            reporter.check(QStringLiteral("Column data type unknown"), !model->getDataType(type));
     }
 }

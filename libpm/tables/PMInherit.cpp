@@ -3,6 +3,7 @@
 #include "DHandle.h"
 #include "PMModel.h"
 #include "PMTableDerived.h"
+#include "PMValidationReporter.h"
 #include "VTLSettings.h"
 
 #include <QPainter>
@@ -135,15 +136,8 @@ void PMInherit::slotApplyProperties(QString xml)
 QDomElement PMInherit::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
 {
     QDomElement element = DLine::doSave(doc, parent, selectedOnly);
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("Description"), description);
-    longText(QStringLiteral("Annotation"), annotation);
+    setLongTextAttribute(element, QStringLiteral("Description"), description);
+    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     return element;
 }
 
@@ -155,17 +149,8 @@ bool PMInherit::doLoad(QDomElement* element)
     // Files written before the arrow was stored still show it.
     if (!element->hasAttribute(QStringLiteral("ArrowEnd")))
         setArrowType(ArrowTriangle, EndEnd);
-    auto longText = [&](QString const& attribute, QString* field) {
-        QString const sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(attribute) || !element->hasAttribute(sizeAttribute))
-            return;
-        bool ok = false;
-        *field = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-        if (!ok)
-            doReportMalformed(element, attribute);
-    };
-    longText(QStringLiteral("Description"), &description);
-    longText(QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     return result;
 }
 
@@ -174,14 +159,9 @@ void PMInherit::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList 
     PMModel* model = getModel();
     if (!model)
         return;
-    auto check = [&](char const* rule, bool failed) {
-        QString const text = QString::fromLatin1(rule);
-        QString const severity = model->getValidationPropertyValue(text);
-        if (!severity.isEmpty() && failed)
-            Q_EMIT signalMessageValidate(path, severity, text);
-    };
-    check("Inherit name missing", getName().isEmpty());
-    check("Inherit description missing", getDescription().isEmpty());
-    check("Inherit base table missing", !getTableBase());
-    check("Inherit derived table missing", !getTableDerived());
+    PMValidationReporter reporter(model, this, path);
+    reporter.check(QStringLiteral("Inherit name missing"), getName().isEmpty(), false);
+    reporter.check(QStringLiteral("Inherit description missing"), getDescription().isEmpty(), false);
+    reporter.check(QStringLiteral("Inherit base table missing"), !getTableBase(), false);
+    reporter.check(QStringLiteral("Inherit derived table missing"), !getTableDerived(), false);
 }

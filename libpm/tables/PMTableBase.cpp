@@ -10,6 +10,7 @@
 #include "PMModel.h"
 #include "PMPropStandIn.h"
 #include "PMReference.h"
+#include "PMValidationReporter.h"
 #include "VTLSettings.h"
 
 #include <QDebug>
@@ -24,27 +25,6 @@
 namespace {
 
 char const* const sourceName = "PMTableBase";
-
-void writeLongText(QDomElement& element, QString const& attribute, QString const& text)
-{
-    if (text.isEmpty())
-        return;
-    unsigned long size = 0;
-    element.setAttribute(attribute, MVCModel::getEncoded(text, &size));
-    element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-}
-
-// The field keeps its value unless both the text and its size are present.
-void readLongText(MVCModel* reader, QDomElement* element, QString const& attribute, QString* field)
-{
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute) || !element->hasAttribute(attribute))
-        return;
-    bool ok = false;
-    *field = MVCModel::getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &ok);
-    if (!ok)
-        reader->doReportMalformed(element, attribute);
-}
 
 template <typename T>
 QList<T*> childrenOf(MVCModel const* owner, char const* className)
@@ -454,12 +434,12 @@ QDomElement PMTableBase::doSave(QDomDocument* doc, QDomElement* parent, bool sel
     QDomElement element = DRectangle::doSave(doc, parent, selectedOnly);
     if (!serverCheckName.isEmpty())
         element.setAttribute(QStringLiteral("ServerCheckName"), serverCheckName);
-    writeLongText(element, QStringLiteral("ServerCheck"), getServerCheck());
+    setLongTextAttribute(element, QStringLiteral("ServerCheck"), getServerCheck());
     if (!clientCheckName.isEmpty())
         element.setAttribute(QStringLiteral("ClientCheckName"), clientCheckName);
-    writeLongText(element, QStringLiteral("ClientCheck"), getClientCheck());
-    writeLongText(element, QStringLiteral("Description"), getDescription());
-    writeLongText(element, QStringLiteral("Annotation"), getAnnotation());
+    setLongTextAttribute(element, QStringLiteral("ClientCheck"), getClientCheck());
+    setLongTextAttribute(element, QStringLiteral("Description"), getDescription());
+    setLongTextAttribute(element, QStringLiteral("Annotation"), getAnnotation());
 
     for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn"))
         column->doSave(doc, &element);
@@ -479,11 +459,11 @@ bool PMTableBase::doLoad(QDomElement* element)
         return false;
     bool const result = DRectangle::doLoad(element);
     serverCheckName = element->attribute(QStringLiteral("ServerCheckName"));
-    readLongText(this, element, QStringLiteral("ServerCheck"), &serverCheck);
+    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
     clientCheckName = element->attribute(QStringLiteral("ClientCheckName"));
-    readLongText(this, element, QStringLiteral("ClientCheck"), &clientCheck);
-    readLongText(this, element, QStringLiteral("Description"), &description);
-    readLongText(this, element, QStringLiteral("Annotation"), &annotation);
+    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
@@ -619,46 +599,17 @@ void PMTableBase::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPa
     PMModel* model = getModel();
     if (!model)
         return;
-    QString const name = getName();
-    auto severityOf = [&](char const* rule) { return model->getValidationPropertyValue(QString::fromLatin1(rule)); };
-    auto report = [&](QString const& severity, QString const& text) { Q_EMIT signalMessageValidate(path, severity, text); };
-    auto withName = [&](char const* rule) { return QString::fromLatin1(rule) + QStringLiteral(" (") + name + QLatin1Char(')'); };
-    auto check = [&](char const* rule, bool failed, bool named) {
-        QString const severity = severityOf(rule);
-        if (!severity.isEmpty() && failed)
-            report(severity, named ? withName(rule) : QString::fromLatin1(rule));
-    };
-
-    check("Table name missing", name.isEmpty(), true);
-    check("Table code missing", getCode().isEmpty(), true);
-    check("Table comment missing", getComment().isEmpty(), true);
-    check("Table description missing", getDescription().isEmpty(), true);
-
-    QString const nameSeverity = severityOf("Table name duplicate");
-    QString const codeSeverity = severityOf("Table code duplicate");
-    bool nameDuplicate = false;
-    bool codeDuplicate = false;
-    bool* nameFlag = (!name.isEmpty() && !nameSeverity.isEmpty()) ? &nameDuplicate : nullptr;
-    bool* codeFlag = (!getCode().isEmpty() && !codeSeverity.isEmpty()) ? &codeDuplicate : nullptr;
-    if ((nameFlag || codeFlag) && model->getDuplicate(this, nameFlag, codeFlag)) {
-        if (nameDuplicate)
-            report(nameSeverity, withName("Table name duplicate"));
-        if (codeDuplicate)
-            report(codeSeverity, withName("Table code duplicate"));
-    }
-
-    check("Table index missing",
-          getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).isEmpty() && getColumnNames(1).isEmpty(),
-          false);
+    PMValidationReporter reporter(model, this, path);
+    reporter.checkIdentity(QStringLiteral("Table"), getDescription(), model);
+    reporter.check(QStringLiteral("Table index missing"),
+                   getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).isEmpty() &&
+                       getColumnNames(1).isEmpty(),
+                   false);
 
     const QList<PMColumn*> columns = childrenOf<PMColumn>(this, "PMColumn");
-    QString const columnMissing = severityOf("Table column missing");
-    if (!columnMissing.isEmpty() && columns.isEmpty()) {
-        report(columnMissing, QStringLiteral("Table column missing"));
+    if (reporter.check(QStringLiteral("Table column missing"), columns.isEmpty(), false))
         return;
-    }
 
-    QString const notForeign = severityOf("Table column not really a foreign key");
     QList<DHandle*> glueHandles;
     bool handlesRead = false;
     bool hasPrimaryKey = false;
@@ -684,8 +635,7 @@ void PMTableBase::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPa
                 if (confirmed)
                     break;
             }
-            if (!notForeign.isEmpty() && !confirmed)
-                report(notForeign, QStringLiteral("Table column not really a foreign key"));
+            reporter.check(QStringLiteral("Table column not really a foreign key"), !confirmed, false);
         }
         path.append(VTLObjectPathItem(VTLObjectPathItem::TypeObject, column, column->getClassName(),
                                       column->getName(), -1));
@@ -693,6 +643,6 @@ void PMTableBase::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPa
         path.removeLast();
     }
 
-    check("Table primary key missing", !hasPrimaryKey, false);
+    reporter.check(QStringLiteral("Table primary key missing"), !hasPrimaryKey, false);
     DRectangle::doValidate(type, path);
 }

@@ -499,11 +499,7 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.setAttribute(QStringLiteral("Schema"), stringSchema);
     if (!stringCode.isEmpty())
         element.setAttribute(QStringLiteral("Code"), stringCode);
-    if (!stringComment.isEmpty()) {
-        unsigned long size = 0;
-        element.setAttribute(QStringLiteral("Comment"), getEncoded(stringComment, &size));
-        element.setAttribute(QStringLiteral("CommentSize"), QString::number(size));
-    }
+    setLongTextAttribute(element, QStringLiteral("Comment"), stringComment);
     if (!bCreateSQLCreate)
         element.setAttribute(QStringLiteral("ExcludeCreate"), QStringLiteral("1"));
     if (!bCreateSQLDrop)
@@ -512,15 +508,8 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.setAttribute(QStringLiteral("CreateManual"), QStringLiteral("1"));
     if (bCreateSQLDropManual)
         element.setAttribute(QStringLiteral("DropManual"), QStringLiteral("1"));
-    auto longText = [&](QString const& attribute, QString const& text) {
-        if (text.isEmpty())
-            return;
-        unsigned long size = 0;
-        element.setAttribute(attribute, getEncoded(text, &size));
-        element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
-    };
-    longText(QStringLiteral("CreateManualText"), stringCreateManual);
-    longText(QStringLiteral("DropManualText"), stringDropManual);
+    setLongTextAttribute(element, QStringLiteral("CreateManualText"), stringCreateManual);
+    setLongTextAttribute(element, QStringLiteral("DropManualText"), stringDropManual);
     if (parent)
         parent->appendChild(element);
     return element;
@@ -539,34 +528,54 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
         self->doReportLoadError(message);
 }
 
+void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
+                                    bool evenEmpty)
+{
+    if (text.isEmpty() && !evenEmpty)
+        return;
+    unsigned long size = 0;
+    element.setAttribute(attribute, getEncoded(text, &size));
+    element.setAttribute(attribute + QStringLiteral("Size"), QString::number(size));
+}
+
+bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
+                                    enumLongTextRead read, bool* ok)
+{
+    QString const sizeAttribute = attribute + QStringLiteral("Size");
+    if (!element->hasAttribute(sizeAttribute)) {
+        if (read != LongTextOrPlain)
+            return false;
+        *text = element->attribute(attribute);
+        return true;
+    }
+    if (read == LongTextWithSize && !element->hasAttribute(attribute))
+        return false;
+    bool decoded = false;
+    *text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &decoded);
+    if (!decoded) {
+        if (ok)
+            *ok = false;
+        doReportMalformed(element, attribute);
+    }
+    return true;
+}
+
 bool MVCModel::doLoad(QDomElement* element)
 {
     if (!element)
         return false;
     bool ok = true;
-    auto longText = [&](QString const& attribute, QString const& fallback) -> QString {
-        QString sizeAttribute = attribute + QStringLiteral("Size");
-        if (!element->hasAttribute(sizeAttribute))
-            return element->attribute(attribute, fallback);
-        bool fieldOk = false;
-        QString text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &fieldOk);
-        if (!fieldOk) {
-            ok = false;
-            doReportMalformed(element, attribute);
-        }
-        return text;
-    };
     setOID(element->attribute(QStringLiteral("OID")).toInt());
     setName(element->attribute(QStringLiteral("Name")));
     stringSchema = element->attribute(QStringLiteral("Schema"));
     setCode(element->attribute(QStringLiteral("Code")));
-    stringComment = longText(QStringLiteral("Comment"), QString());
+    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain, &ok);
     bCreateSQLCreate = element->attribute(QStringLiteral("ExcludeCreate")) != QLatin1String("1");
     bCreateSQLDrop = element->attribute(QStringLiteral("ExcludeDrop")) != QLatin1String("1");
     bCreateSQLCreateManual = element->attribute(QStringLiteral("CreateManual")) == QLatin1String("1");
     bCreateSQLDropManual = element->attribute(QStringLiteral("DropManual")) == QLatin1String("1");
-    stringCreateManual = longText(QStringLiteral("CreateManualText"), QString());
-    stringDropManual = longText(QStringLiteral("DropManualText"), QString());
+    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain, &ok);
+    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain, &ok);
     return ok;
 }
 

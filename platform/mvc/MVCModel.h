@@ -166,6 +166,22 @@ public:
     // the document being read (the load then fails).
     void doReportMalformed(QDomElement const* element, QString const& attribute);
 
+    // What a long text is read from.
+    enum enumLongTextRead : int {
+        LongTextWithSize = 0, // the text and its size attribute, both present
+        LongTextSizeOnly,     // the size attribute; a missing text reads as empty
+        LongTextOrPlain       // the size attribute, else the attribute as plain text (older files)
+    };
+    // Writes text encoded, with its length in attribute + "Size"; an empty
+    // text writes nothing unless evenEmpty.
+    static void setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
+                                     bool evenEmpty = false);
+    // Reads a long text into text and answers whether it did (text keeps its
+    // value otherwise). A text that does not match its size is reported with
+    // doReportMalformed, read as empty and clears ok (when given).
+    bool getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
+                              enumLongTextRead read = LongTextWithSize, bool* ok = nullptr);
+
     // Passes of the model around saving and loading.
     virtual void doPreSave();
     virtual void doPostLoad(bool pastedOnly);

@@ -328,8 +328,7 @@ TEST(DomainXml, UsesAreResolvedAfterTheWholeFileIsRead)
     EXPECT_LT(text.indexOf(QStringLiteral("<PMDomain")), text.indexOf(QStringLiteral("<PMRule")));
 
     Project other;
-    bool ok = false;
-    loadText(&other, text, &ok);
+    bool const ok = loadText(&other, text);
     ASSERT_TRUE(ok);
     ModelList const domains = other.model->getModels(QString(), QString(), QStringLiteral("PMDomain"), 1);
     ModelList const rules = other.model->getModels(QString(), QString(), QStringLiteral("PMRule"), 1);

@@ -247,8 +247,7 @@ TEST(ModelValidationXml, OpenAndSaveKeepEverySeverityOfTheFile)
 
     // A new model holds no rules: reading the file brings them all back.
     Project second;
-    bool ok = false;
-    loadText(&second, text, &ok);
+    bool const ok = loadText(&second, text);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ruleNames(second.model), ruleNames(first.model));
     EXPECT_EQ(ruleValues(second.model), ruleValues(first.model));
@@ -264,8 +263,7 @@ TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
         "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
         "</Validation></DomainsTestModel></ModelFile>");
     Project project;
-    bool ok = false;
-    loadText(&project, file, &ok);
+    bool const ok = loadText(&project, file);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ruleNames(project.model), QStringList({"Legacy check gone", "Model name missing"}));
     EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Legacy check gone")),

@@ -7,7 +7,10 @@
 
 #include <QDomDocument>
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -472,6 +475,65 @@ TEST(MVCModelXml, MismatchingLongTextSizeIsALoadError)
     EXPECT_TRUE(file.doLoadDocument(&bad, &error));
     EXPECT_TRUE(file.getLoadErrors().isEmpty());
     EXPECT_EQ(file.getComment(), QStringLiteral("abc"));
+}
+
+TEST(MVCModelXml, LongTextAttributesWriteAndReadByMode)
+{
+    QDomDocument doc;
+    QDomElement written = doc.createElement(QStringLiteral("E"));
+    MVCModel::setLongTextAttribute(written, QStringLiteral("Skipped"), QString());
+    MVCModel::setLongTextAttribute(written, QStringLiteral("Empty"), QString(), true);
+    MVCModel::setLongTextAttribute(written, QStringLiteral("Text"), QStringLiteral("a\nb"));
+    EXPECT_FALSE(written.hasAttribute(QStringLiteral("Skipped")));
+    EXPECT_FALSE(written.hasAttribute(QStringLiteral("SkippedSize")));
+    EXPECT_EQ(written.attribute(QStringLiteral("EmptySize")), QStringLiteral("0"));
+    EXPECT_EQ(written.attribute(QStringLiteral("Text")), QStringLiteral("a%000ab"));
+    EXPECT_EQ(written.attribute(QStringLiteral("TextSize")), QStringLiteral("3"));
+
+    using Mode = MVCModel::enumLongTextRead;
+    struct Case {
+        char const* label;
+        char const* text; // null: no attribute
+        char const* size; // null: no size attribute
+        Mode mode;
+        bool read;
+        char const* expected; // the field after the call; it held "old"
+        bool malformed;
+    };
+    Case const cases[] = {
+        {"nothing, both needed", nullptr, nullptr, MVCModel::LongTextWithSize, false, "old", false},
+        {"nothing, size needed", nullptr, nullptr, MVCModel::LongTextSizeOnly, false, "old", false},
+        {"nothing, plain allowed", nullptr, nullptr, MVCModel::LongTextOrPlain, true, "", false},
+        {"plain, both needed", "p%0041", nullptr, MVCModel::LongTextWithSize, false, "old", false},
+        {"plain, size needed", "p%0041", nullptr, MVCModel::LongTextSizeOnly, false, "old", false},
+        {"plain, plain allowed", "p%0041", nullptr, MVCModel::LongTextOrPlain, true, "p%0041", false},
+        {"size alone, both needed", nullptr, "2", MVCModel::LongTextWithSize, false, "old", false},
+        {"size alone, size needed", nullptr, "2", MVCModel::LongTextSizeOnly, true, "", true},
+        {"size 0 alone, size needed", nullptr, "0", MVCModel::LongTextSizeOnly, true, "", false},
+        {"size alone, plain allowed", nullptr, "2", MVCModel::LongTextOrPlain, true, "", true},
+    };
+    Mode const modes[] = {MVCModel::LongTextWithSize, MVCModel::LongTextSizeOnly, MVCModel::LongTextOrPlain};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (Mode mode : modes) {
+        all.push_back({"both", "p%0041", "2", mode, true, "pA", false});
+        all.push_back({"both, wrong size", "p%0041", "5", mode, true, "", true});
+    }
+    for (Case const& k : all) {
+        SCOPED_TRACE(std::string(k.label) + " mode " + std::to_string(int(k.mode)));
+        MVCModelFile file(nullptr, "file");
+        TBase* object = new TBase(&file);
+        QDomElement element = doc.createElement(QStringLiteral("E"));
+        if (k.text)
+            element.setAttribute(QStringLiteral("Text"), QString::fromLatin1(k.text));
+        if (k.size)
+            element.setAttribute(QStringLiteral("TextSize"), QString::fromLatin1(k.size));
+        QString field = QStringLiteral("old");
+        bool ok = true;
+        EXPECT_EQ(object->getLongTextAttribute(&element, QStringLiteral("Text"), &field, k.mode, &ok), k.read);
+        EXPECT_EQ(field, QString::fromLatin1(k.expected));
+        EXPECT_EQ(ok, !k.malformed);
+        EXPECT_EQ(file.getLoadErrors().size(), k.malformed ? 1 : 0);
+    }
 }
 
 TEST(MVCModelXml, CommonFieldsRoundTrip)
