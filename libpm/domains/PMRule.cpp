@@ -6,29 +6,6 @@
 
 #include <iterator>
 
-namespace {
-
-// Whether the comment can stand in a CDATA section and read back unchanged:
-// no "]]>", no carriage return (parsers turn it into a line feed) and no
-// character that XML cannot carry.
-bool isCDATASafe(QString const& text)
-{
-    if (text.contains(QLatin1String("]]>")))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t const c = text.at(i).unicode();
-        if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xfffe || c == 0xffff)
-            return false;
-        if (QChar::isHighSurrogate(c) && (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode())))
-            return false;
-        if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(text.at(i - 1).unicode())))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 PMRule::PMRule(PMModel* model) : MVCModel(model, nullptr)
 {
     doCachePixmap(QStringLiteral("ruleIcon"), QStringLiteral(":/Rule_pm_16x16.png"));
@@ -80,15 +57,9 @@ QDomElement PMRule::doSave(QDomDocument* doc, QDomElement* parent, bool)
                                     {QStringLiteral("Annotation"), getAnnotation()}};
     for (auto const& longText : longTexts)
         setLongTextAttribute(element, longText[0], longText[1]);
-    QString const comment = getComment();
-    // A comment that a CDATA section would break or change goes into the
-    // encoded attribute that other objects use for their comments.
-    if (!comment.isEmpty() && !isCDATASafe(comment))
-        setLongTextAttribute(element, QStringLiteral("Comment"), comment);
+    setCommentSection(doc, element, getComment());
     if (parent)
         parent->appendChild(element);
-    if (!comment.isEmpty() && isCDATASafe(comment))
-        element.appendChild(doc->createCDATASection(comment));
     return element;
 }
 
@@ -112,11 +83,8 @@ bool PMRule::doLoad(QDomElement* element)
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     QString comment;
-    if (getLongTextAttribute(element, QStringLiteral("Comment"), &comment))
+    if (getCommentSection(element, &comment))
         setComment(comment);
-    for (QDomNode child = element->firstChild(); !child.isNull(); child = child.nextSibling())
-        if (child.isCDATASection())
-            setComment(child.toCDATASection().data());
     return true;
 }
 

@@ -239,8 +239,7 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.setAttribute(QStringLiteral("Deferrable"), 1);
     if (deferred)
         element.setAttribute(QStringLiteral("Deferred"), 1);
-    if (!getComment().isEmpty())
-        element.appendChild(doc->createCDATASection(getComment()));
+    setCommentSection(doc, element, getComment());
     for (MVCModel* pair : getRefExpressionColumns())
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
     for (MVCModel* used : std::as_const(listUses)) {
@@ -290,11 +289,10 @@ bool PMKey::doLoad(QDomElement* element)
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
+    QString comment;
+    if (getCommentSection(element, &comment))
+        setComment(comment);
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isCDATASection()) {
-            setComment(node.toCDATASection().data());
-            continue;
-        }
         if (!node.isElement())
             continue;
         QDomElement child = node.toElement();

@@ -130,18 +130,14 @@ void PMReference::doUpgrade()
         PMRefExpression* pair = key->getNewRefExpression();
         pair->setChildColumn(old->getChildColumn());
         pair->setParentColumn(old->getParentColumn());
-        if (PMColumn* column = child->getColumn(old->getChildColumn())) {
-            pair->doUsesAdd(column);
-            column->doUsedByAdd(pair);
-        } else {
+        // The post-load of the line links the key's pairs to their columns;
+        // linking here as well would link them twice.
+        if (!child->getColumn(old->getChildColumn())) {
             qDebug("[%s][%d] Unable to find child column (%s) in table (%s) for key (%s)", sourceName, __LINE__,
                    qPrintable(old->getChildColumn()), qPrintable(child->getName()), qPrintable(key->getName()));
         }
         if (parentTable) {
-            if (PMColumn* column = parentTable->getColumn(old->getParentColumn())) {
-                pair->doUsesAdd(column);
-                column->doUsedByAdd(pair);
-            } else {
+            if (!parentTable->getColumn(old->getParentColumn())) {
                 qDebug("[%s][%d] Unable to find parent column (%s) in table (%s) for key (%s)", sourceName,
                        __LINE__, qPrintable(old->getParentColumn()), qPrintable(parentTable->getName()),
                        qPrintable(key->getName()));
@@ -152,6 +148,9 @@ void PMReference::doUpgrade()
         }
         delete old;
     }
+    // The columns of the moved pairs take the key's foreign flag.
+    if (!legacy.isEmpty())
+        key->setForeign(true);
     if (!match.isEmpty()) {
         key->setMatch(match);
         match.clear();

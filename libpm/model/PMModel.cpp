@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -782,8 +783,12 @@ void PMModel::doPreSave()
 void PMModel::doPostLoad()
 {
     bool const pastedOnly = !getPastedObjects().isEmpty();
-    const ModelList objects = pastedOnly ? getPastedObjects() : getModels(QString(), QString(), QString(), 1);
-    for (MVCModel* object : objects) {
+    ModelList objects = pastedOnly ? getPastedObjects() : getModels(QString(), QString(), QString(), 1);
+    // Reference lines go last: they post-load the column pairs of the keys
+    // that their tables link to them in their own post-load.
+    std::stable_partition(objects.begin(), objects.end(),
+                          [](MVCModel const* object) { return !object || !object->inherits("PMReference"); });
+    for (MVCModel* object : std::as_const(objects)) {
         if (!object)
             continue;
         if (object->inherits("DObject") || isNonGraphical(object))

@@ -18,6 +18,7 @@
 #include "PMView.h"
 
 #include <QDebug>
+#include <QSet>
 
 #include <iterator>
 
@@ -95,6 +96,9 @@ void PMModel::doLoadValidation(QDomElement* element)
 {
     if (!element)
         return;
+    // Rule texts met in this element: a list may hold a rule twice (two
+    // gathers), and each stored entry keeps its own severity.
+    QSet<QString> met;
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
@@ -118,14 +122,18 @@ void PMModel::doLoadValidation(QDomElement* element)
         QString const value = child.attribute(valueAttribute);
         // A rule the list lacks is kept with its stored severity, so that
         // opening and saving a file never loses what the user chose.
-        if (!getValidationProperty(name)) {
+        VTLProperty* existing = getValidationProperty(name);
+        if (existing && !met.contains(name)) {
+            existing->setValue(value);
+        } else {
             VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, name);
             doInitValidationProperty(rule, value);
             listValidations.push_back(rule);
-            bValidationsIndexed = false;
-        } else {
-            setValidationPropertyValue(name, value);
+            if (!existing)
+                hashValidations.insert(name, rule);
+            ++nValidationsIndexed;
         }
+        met.insert(name);
     }
 }
 

@@ -35,9 +35,10 @@ void PMValidationReporter::checkDuplicates(MVCModel const* owner, QString const&
         Q_EMIT pobject->signalMessageValidate(listPath, codeSeverity, codeRule + stringSuffix);
 }
 
-void PMValidationReporter::checkIdentity(QString const& kind, QString const& description, MVCModel const* owner)
+void PMValidationReporter::checkIdentity(QString const& kind, QString const& description, MVCModel const* owner,
+                                         bool bareNameMissing)
 {
-    check(kind + QStringLiteral(" name missing"), pobject->getName().isEmpty());
+    check(kind + QStringLiteral(" name missing"), pobject->getName().isEmpty(), !bareNameMissing);
     check(kind + QStringLiteral(" code missing"), pobject->getCode().isEmpty());
     check(kind + QStringLiteral(" comment missing"), pobject->getComment().isEmpty());
     check(kind + QStringLiteral(" description missing"), description.isEmpty());

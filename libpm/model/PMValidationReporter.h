@@ -24,7 +24,9 @@ public:
     // The checks every named kind makes first, all named: kind + " name
     // missing", " code missing", " comment missing", " description missing",
     // then " name duplicate" and " code duplicate" among owner's children.
-    void checkIdentity(QString const& kind, QString const& description, MVCModel const* owner);
+    // With bareNameMissing the name check reports the rule text alone.
+    void checkIdentity(QString const& kind, QString const& description, MVCModel const* owner,
+                       bool bareNameMissing = false);
 
 private:
     PMModel* pmodel;

@@ -573,9 +573,12 @@ void PMColumn::doPostLoad(bool)
         used->doUsedByAdd(this);
     }
     std::fflush(stdout);
-    // The type text was read before the file's grammar and domains: build
-    // its text with arguments (and its domain) against them now.
+    // The type text was read before the file's grammar: build its text with
+    // arguments against it now. A type text that names a domain stays as
+    // stored (opening a file changes nothing).
+    bLoading = true;
     setDataTypeWithArgs();
+    bLoading = false;
 }
 
 // ---- validation -------------------------------------------------------------------------
@@ -586,7 +589,7 @@ void PMColumn::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
     if (!model)
         return;
     PMValidationReporter reporter(model, this, path);
-    reporter.checkIdentity(QStringLiteral("Column"), getDescription(), getParent("MVCModel"));
+    reporter.checkIdentity(QStringLiteral("Column"), getDescription(), getParent("MVCModel"), true);
     reporter.check(QStringLiteral("Column is primary key but not mandatory"), getPrimaryKey() && !getMandatory());
     if (!getDomain()) {
         QString const type = getDataType();

@@ -136,6 +136,8 @@ void PMInherit::slotApplyProperties(QString xml)
 QDomElement PMInherit::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
 {
     QDomElement element = DLine::doSave(doc, parent, selectedOnly);
+    // Always stored: a missing arrow means the default triangle on reading.
+    element.setAttribute(QStringLiteral("ArrowEnd"), getArrowType(EndEnd));
     setLongTextAttribute(element, QStringLiteral("Description"), description);
     setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     return element;

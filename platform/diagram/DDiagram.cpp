@@ -246,6 +246,10 @@ bool DDiagram::doLoadDocument(QDomElement* element, QString* error)
         if (!doLoadObject(&object, &reused, &child, false))
             qDebug("[%s][%d] Unknown XML element discarded (%s)", "DDiagram", __LINE__, qPrintable(child.tagName()));
     }
+    // Lines find their boxes before the upgrade, which moves data along them.
+    for (DObject* object : getObjects())
+        if (DLine* line = qobject_cast<DLine*>(object))
+            line->doRestoreGlue();
     doUpgrade();
     doPostLoad();
     setLoadedFromFile(true);

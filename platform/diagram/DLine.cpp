@@ -264,6 +264,11 @@ bool DLine::doLoad(QDomElement* element)
 
 void DLine::doPostLoad(bool)
 {
+    doRestoreGlue();
+}
+
+void DLine::doRestoreGlue()
+{
     DDiagram* diagram = getDiagram();
     if (!diagram)
         return;

@@ -54,6 +54,8 @@ public:
 
     QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly) override;
     bool doLoad(QDomElement* element) override;
+    // Glues the ends to the boxes whose ids the element recorded (once).
+    void doRestoreGlue();
     // Restores the glue recorded in the element.
     void doPostLoad(bool pastedOnly) override;
     // Copy the line (points, arrows, settings) into another.

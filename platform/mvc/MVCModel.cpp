@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 namespace {
@@ -158,7 +159,7 @@ void MVCModel::setOID(int oid)
 int MVCModel::getNextOID(bool take)
 {
     int next = nNextOID;
-    if (take)
+    if (take && nNextOID < std::numeric_limits<int>::max())
         ++nNextOID;
     return next;
 }
@@ -197,7 +198,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
     child->nChildSeq = ++nNextChildSeq;
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID)
+        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
             nNextOID = child->nOID + 1;
     }
     if (!child->stringName.isEmpty())
@@ -230,7 +231,7 @@ void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
         hashChildOID.remove(oldOID, child);
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID)
+        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
             nNextOID = child->nOID + 1;
     }
 }
@@ -657,6 +658,50 @@ QString MVCModel::getDecoded(QString const& text, unsigned long size, bool* ok)
     if (ok)
         *ok = good;
     return good ? decoded : QString();
+}
+
+namespace {
+
+// Whether a CDATA section carries the text unchanged.
+bool isCDATASafe(QString const& text)
+{
+    if (text.contains(QLatin1String("]]>")))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t const c = text.at(i).unicode();
+        if (c == u'\t' || c == u'\n' || c == u'%' || c == 0x7f)
+            continue;
+        // A carriage return comes back as a line feed; the rest XML cannot hold.
+        if (needsEscape(text, i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void MVCModel::setCommentSection(QDomDocument* doc, QDomElement& element, QString const& comment)
+{
+    if (comment.isEmpty())
+        return;
+    if (isCDATASafe(comment))
+        element.appendChild(doc->createCDATASection(comment));
+    else
+        setLongTextAttribute(element, QStringLiteral("Comment"), comment);
+}
+
+bool MVCModel::getCommentSection(QDomElement* element, QString* comment)
+{
+    if (getLongTextAttribute(element, QStringLiteral("Comment"), comment))
+        return true;
+    bool found = false;
+    for (QDomNode child = element->firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isCDATASection()) {
+            *comment = child.toCDATASection().data();
+            found = true;
+        }
+    }
+    return found;
 }
 
 // ---- passes and validation --------------------------------------------------------

@@ -182,6 +182,14 @@ public:
     bool getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
                               enumLongTextRead read = LongTextWithSize, bool* ok = nullptr);
 
+    // A comment kept as a CDATA child of element; one that a CDATA section
+    // would break or change ("]]>", carriage returns, characters XML cannot
+    // carry) goes into the encoded "Comment" attribute instead.
+    static void setCommentSection(QDomDocument* doc, QDomElement& element, QString const& comment);
+    // Reads what setCommentSection wrote: the encoded attribute, else the
+    // last CDATA child. Answers whether a comment was found.
+    bool getCommentSection(QDomElement* element, QString* comment);
+
     // Passes of the model around saving and loading.
     virtual void doPreSave();
     virtual void doPostLoad(bool pastedOnly);

@@ -101,7 +101,7 @@ inline QString saveText(PMModel* model)
 {
     QDomDocument doc;
     saveDocument(model, &doc);
-    return doc.toString(1);
+    return QString::fromUtf8(MVCModelFile::toXml(doc));
 }
 
 // Reads a model file's text into the project's model; answers whether it

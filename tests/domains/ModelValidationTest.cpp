@@ -255,6 +255,22 @@ TEST(ModelValidationXml, OpenAndSaveKeepEverySeverityOfTheFile)
     EXPECT_EQ(saveText(second.model), text);
 }
 
+TEST(ModelValidationXml, ARuleHeldTwiceKeepsBothSeverities)
+{
+    // Two gathers hold every rule twice; look-ups answer the first entry.
+    Project first;
+    first.model->getValidations(MVCModel::ValidationLow);
+    first.model->getValidations(MVCModel::ValidationHigh);
+    QString const text = saveText(first.model);
+
+    Project second;
+    ASSERT_TRUE(loadText(&second, text));
+    EXPECT_EQ(ruleValues(second.model), ruleValues(first.model));
+    EXPECT_EQ(second.model->getValidationPropertyValue(QStringLiteral("Model name missing")),
+              QStringLiteral("Information"));
+    EXPECT_EQ(saveText(second.model), text);
+}
+
 TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
 {
     QString const file = QStringLiteral(

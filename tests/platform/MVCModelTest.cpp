@@ -8,6 +8,7 @@
 #include <QDomDocument>
 
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,11 @@ TEST(MVCModelQueries, NextOIDPassesChildrenWithIds)
     moved->setParent(&p);
     EXPECT_EQ(p.getNextOID(true), 21);
     EXPECT_EQ(p.getNextOID(false), 22);
+
+    // The largest id from a file must not wrap the counter round.
+    (new TBase(&p))->setOID(std::numeric_limits<int>::max());
+    EXPECT_EQ(p.getNextOID(true), 22);
+    EXPECT_GT(p.getNextOID(false), 0);
 }
 
 TEST(MVCModelQueries, GetDuplicateByNameAndCode)

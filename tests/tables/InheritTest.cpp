@@ -173,6 +173,14 @@ TEST_F(InheritTest, DescriptionIsStoredAndThePanelSetsIt)
     EXPECT_EQ(back->getTableDerived()->getName(), QStringLiteral("D"));
     EXPECT_EQ(back->getTableBase()->getName(), QStringLiteral("B"));
     EXPECT_EQ(back->getArrowType(DLine::EndEnd), int(DLine::ArrowTriangle));
+
+    // A line whose arrow was taken away keeps it off.
+    back->setArrowType(DLine::ArrowNone, DLine::EndEnd);
+    Project third;
+    ASSERT_TRUE(loadText(&third, saveText(second.model)));
+    const ModelList again = third.model->getModels(QString(), QString(), QStringLiteral("PMInherit"), 1);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(static_cast<PMInherit*>(again.first())->getArrowType(DLine::EndEnd), int(DLine::ArrowNone));
 }
 
 TEST_F(InheritTest, PanelRejectsOtherDocuments)

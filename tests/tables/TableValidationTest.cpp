@@ -242,7 +242,7 @@ TEST_F(TableValidationTest, ColumnFindings)
          MVCModel::ValidationHigh,
          {},
          [](PMTableNormal*, PMColumn*) {},
-         {"Error: Column name missing ()", "Warning: Column code missing ()", "Warning: Column comment missing ()",
+         {"Error: Column name missing", "Warning: Column code missing ()", "Warning: Column comment missing ()",
           "Information: Column description missing ()", "Error: Column data type missing ()"}},
         {"every rule off", MVCModel::ValidationHigh, {"*"}, [](PMTableNormal*, PMColumn*) {}, {}},
         {"primary key not mandatory",
@@ -300,7 +300,7 @@ TEST_F(TableValidationTest, ColumnFindings)
              c->setDataType(QStringLiteral("int"));
              t->getNewColumn()->setDataType(QStringLiteral("int"));
          },
-         {"Information: Column name missing ()"}},
+         {"Information: Column name missing"}},
     };
     for (ColumnCase const& c : cases) {
         Project fresh;

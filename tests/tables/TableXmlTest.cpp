@@ -276,10 +276,10 @@ TEST(TableXmlTest, TypeTextsAreBuiltAgainstTheFilesGrammar)
     EXPECT_EQ(back->getDataTypeWithArgs(), QStringLiteral("MONEY(10,2)"));
 }
 
-TEST(TableXmlTest, TypeTextNamingADomainFindsItAfterLoading)
+TEST(TableXmlTest, TypeTextNamingADomainStaysAsStoredOnLoading)
 {
-    // Domains are written after the tables; a type text that names one is
-    // resolved once they are read.
+    // Opening a file changes no column: a kept type text that a domain of
+    // the file happens to name is not bound to it.
     Project first;
     PMTableNormal* table = addTable(first.model, QStringLiteral("T"));
     PMColumn* column = table->getNewColumn();
@@ -296,8 +296,9 @@ TEST(TableXmlTest, TypeTextNamingADomainFindsItAfterLoading)
     PMDomain* domainBack = only<PMDomain>(second.model, "PMDomain");
     ASSERT_NE(back, nullptr);
     ASSERT_NE(domainBack, nullptr);
-    EXPECT_EQ(back->getDomain(), domainBack);
-    EXPECT_TRUE(domainBack->getListUsedBy().contains(back));
+    EXPECT_EQ(back->getDomain(), nullptr);
+    EXPECT_EQ(back->getDataType(), QStringLiteral("Money"));
+    EXPECT_EQ(saveText(second.model), text);
 }
 
 TEST(TableXmlTest, PreSaveGivesEveryChildAnObjectId)
@@ -431,3 +432,77 @@ TEST(TableXmlTest, ProxyUsesFindsOrMakesTheKeyOfALine)
 }
 
 } // namespace
+
+TEST(TableXmlTest, KeyCommentsRoundTripWhateverTheyHold)
+{
+    QString const comments[] = {QStringLiteral("plain"), QStringLiteral("two\nlines"), QStringLiteral("x]]>y\r\nz"),
+                                QStringLiteral("bell\x07")};
+    for (QString const& comment : comments) {
+        Project first;
+        PMTableNormal* table = addTable(first.model, QStringLiteral("T"));
+        PMKey* key = table->getNewKey(QStringLiteral("k"), 2, nullptr);
+        key->setComment(comment);
+        QString const text = saveText(first.model);
+
+        Project second;
+        ASSERT_TRUE(loadText(&second, text)) << text.toStdString();
+        PMKey* back = only<PMKey>(second.model, "PMKey");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getComment(), comment);
+    }
+}
+
+TEST(TableXmlTest, OlderReferencePairsMoveIntoAForeignKeyOnLoading)
+{
+    Project first;
+    PMTableNormal* child = addTable(first.model, QStringLiteral("C"), {QStringLiteral("pid")});
+    PMTableNormal* parent = addTable(first.model, QStringLiteral("P"), {QStringLiteral("id")});
+    PMReference* line = first.model->getNewReference(QPoint(0, 0));
+    line->setName(QStringLiteral("r1"));
+    line->doGlue(DLine::EndBegin, child);
+    line->doGlue(DLine::EndEnd, parent);
+    PMRefExpression* pair = line->getNewRefExpression();
+    pair->setChildColumn(QStringLiteral("pid"));
+    pair->setParentColumn(QStringLiteral("id"));
+
+    Project second;
+    ASSERT_TRUE(loadText(&second, saveText(first.model)));
+    auto* back = static_cast<PMTableNormal*>(
+        second.model->getModels(QStringLiteral("C"), QString(), QStringLiteral("PMTableNormal"), 1).value(0));
+    ASSERT_NE(back, nullptr);
+    PMKey* key = back->getKey(4);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(back->getColumn(QStringLiteral("pid"))->getForeignKey());
+    ASSERT_EQ(key->getRefExpressionColumns().size(), 1);
+    // Linked once to the child column and once to the parent column.
+    EXPECT_EQ(key->getRefExpressionColumns().first()->getListUses().size(), 2);
+}
+
+TEST(TableXmlTest, ForeignKeyPairsLinkWhereverTheLineStands)
+{
+    for (bool lineFirst : {true, false}) {
+        Project first;
+        PMReference* early = lineFirst ? first.model->getNewReference(QPoint(0, 0)) : nullptr;
+        PMTableNormal* child = addTable(first.model, QStringLiteral("C"), {QStringLiteral("pid")});
+        PMTableNormal* parent = addTable(first.model, QStringLiteral("P"), {QStringLiteral("id")});
+        PMReference* line = early ? early : first.model->getNewReference(QPoint(0, 0));
+        line->setName(QStringLiteral("r1"));
+        line->doGlue(DLine::EndBegin, child);
+        line->doGlue(DLine::EndEnd, parent);
+        PMKey* key = child->getNewKey(QStringLiteral("r1"), 4, line);
+        PMRefExpression* pair = key->getNewRefExpression();
+        pair->setChildColumn(QStringLiteral("pid"));
+        pair->setParentColumn(QStringLiteral("id"));
+
+        Project second;
+        ASSERT_TRUE(loadText(&second, saveText(first.model)));
+        auto* back = static_cast<PMTableNormal*>(
+            second.model->getModels(QStringLiteral("C"), QString(), QStringLiteral("PMTableNormal"), 1).value(0));
+        ASSERT_NE(back, nullptr);
+        PMKey* keyBack = back->getKey(4);
+        ASSERT_NE(keyBack, nullptr);
+        auto* pairBack = static_cast<PMRefExpression*>(keyBack->getRefExpressionColumns().value(0));
+        ASSERT_NE(pairBack, nullptr);
+        EXPECT_EQ(pairBack->getListUses().size(), 2) << (lineFirst ? "line first" : "tables first");
+    }
+}
