@@ -45,14 +45,14 @@ qint64 objectCount(MVCModel* model)
     return model->getModels(QString(), QString(), QString(), -1).size();
 }
 
-struct ColumnSpec {
+struct ColumnType {
     char const* type;
     char const* length;
     char const* precision;
     char const* scale;
 };
 
-ColumnSpec const columnSpecs[] = {
+ColumnType const columnTypes[] = {
     {"INTEGER", "", "", ""},     {"VARCHAR", "80", "", ""}, {"NUMERIC", "", "10", "2"}, {"TEXT", "", "", ""},
     {"DATE", "", "", ""},        {"CHAR", "3", "", ""},     {"REAL", "", "", ""},       {"BOOLEAN", "", "", ""},
     {"TIMESTAMP", "", "", ""},   {"BLOB", "", "", ""},
@@ -87,16 +87,16 @@ int generate(int tables, QString const& file)
         table->setComment(QStringLiteral("Table number %1").arg(i));
         for (int c = 0; c < 10; ++c) {
             PMColumn* column = table->getNewColumn();
-            ColumnSpec const& spec = columnSpecs[c];
+            ColumnType const& columnType = columnTypes[c];
             column->setName(QStringLiteral("c%1_%2").arg(i).arg(c));
             column->setMandatory(c == 0);
             if (c == 5) {
                 column->setDomain(domains.at(i % domains.size()));
             } else {
-                column->setLength(QString::fromLatin1(spec.length));
-                column->setPrecision1(QString::fromLatin1(spec.precision));
-                column->setScale(QString::fromLatin1(spec.scale));
-                column->setDataType(QString::fromLatin1(spec.type));
+                column->setLength(QString::fromLatin1(columnType.length));
+                column->setPrecision1(QString::fromLatin1(columnType.precision));
+                column->setScale(QString::fromLatin1(columnType.scale));
+                column->setDataType(QString::fromLatin1(columnType.type));
             }
         }
         if (derived) {

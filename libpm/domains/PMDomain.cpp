@@ -15,23 +15,6 @@ namespace {
 
 char const* const sourceName = "PMDomain";
 
-// Appends a closed group of argument values to text.
-void appendGroup(QString* text, QStringList const& values)
-{
-    if (values.size() == 1) {
-        if (!values.at(0).isEmpty())
-            *text += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-    } else if (values.size() == 2) {
-        QString const& first = values.at(0);
-        QString const& second = values.at(1);
-        if (!second.isEmpty())
-            *text += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') + second +
-                     QLatin1Char(')');
-        else if (!first.isEmpty())
-            *text += QLatin1Char('(') + first + QLatin1Char(')');
-    }
-}
-
 } // namespace
 
 PMDomain::PMDomain(PMModel* model, char const* name) : MVCModel(model, name)
@@ -81,47 +64,7 @@ void PMDomain::setDataTypeWithArgs()
     PMDataType* type = model->getDataType(dataType);
     if (!type)
         return;
-
-    QStringList values;
-    int position = 0;
-    for (QChar const c : std::as_const(type->syntax)) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values.append(QString());
-            position = 1;
-        } else if (c == QLatin1Char(')')) {
-            appendGroup(&dataTypeWithArgs, values);
-            values.clear();
-            position = 0;
-        } else if (position != 0) {
-            QString const* argument = nullptr;
-            switch (c.unicode()) {
-            case u'n':
-                argument = &length;
-                break;
-            case u'p':
-                argument = &precision1;
-                break;
-            case u'q':
-                argument = &precision2;
-                break;
-            case u's':
-                argument = &scale;
-                break;
-            case u',':
-                values.append(QString());
-                ++position;
-                break;
-            default:
-                break;
-            }
-            if (argument && position <= values.size())
-                values[position - 1] = *argument;
-        } else {
-            dataTypeWithArgs += c;
-        }
-    }
+    dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);
 }
 
 // ---- identity, tree and dialogs --------------------------------------------------

@@ -122,9 +122,7 @@ bool PMIndex::doLoad(QDomElement* element)
         if (tag == QLatin1String("PMIndexColumn") || tag == QLatin1String("indexcolumn")) {
             getNewIndexColumn()->doLoad(&child);
         } else if (tag == QLatin1String("Uses")) {
-            listUsesClass.append(child.attribute(QStringLiteral("Class")));
-            listUsesName.append(child.attribute(QStringLiteral("Name")));
-            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
         }

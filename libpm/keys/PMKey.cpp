@@ -214,7 +214,6 @@ void PMKey::doPreSave()
 
 QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
-    PMModel* model = getModel();
     QDomElement element = doc->createElement(getClassName());
     element.setAttribute(QStringLiteral("OID"), getOID());
     if (!getName().isEmpty())
@@ -242,18 +241,7 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
     setCommentSection(doc, element, getComment());
     for (MVCModel* pair : getRefExpressionColumns())
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
-    for (MVCModel* used : std::as_const(listUses)) {
-        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
-        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
-        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
-        uses.setAttribute(QStringLiteral("Name"), used->getName());
-        element.appendChild(uses);
-        if (model && model->getSaveUsed() && (qobject_cast<PMRule*>(used) || qobject_cast<PMReference*>(used)) &&
-            !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
-            used->doSave(doc, &model->getSaveUsedElement(), false);
-        }
-    }
+    PMModel::doSaveUses(doc, &element, this, "PMReference");
     if (parent)
         parent->appendChild(element);
     return element;
@@ -300,9 +288,7 @@ bool PMKey::doLoad(QDomElement* element)
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
         } else if (tag == QLatin1String("Uses")) {
-            listUsesClass.append(child.attribute(QStringLiteral("Class")));
-            listUsesName.append(child.attribute(QStringLiteral("Name")));
-            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
             qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
                    qPrintable(getName()));

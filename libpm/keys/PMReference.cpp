@@ -238,9 +238,7 @@ bool PMReference::doLoad(QDomElement* element)
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
         } else if (tag == QLatin1String("Uses")) {
-            listUsesClass.append(child.attribute(QStringLiteral("Class")));
-            listUsesName.append(child.attribute(QStringLiteral("Name")));
-            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else if (tag != QLatin1String("point") && tag != QLatin1String("TextHandle") &&
                    tag != QLatin1String("texthandle")) {
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));

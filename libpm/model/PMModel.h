@@ -108,6 +108,12 @@ public:
     virtual PMDataType* getDataType(QString const& name);
     virtual QList<PMDataType*> getDataTypes();
     virtual QString parseDataType(QString& syntax);
+    // The syntax text with its argument places filled: a group of one
+    // filled place gives "(v)", of two "(a,b)" ("0" for an empty first
+    // value when the second is set) or "(a)"; empty groups and groups of
+    // three or more places give nothing.
+    static QString getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
+                                          QString const& precision2, QString const& scale);
     virtual QStringList getDataTypesParsed();
     virtual PMDomain* getDomain(QString name, bool caseSensitive);
     // A domain was added, removed or renamed: the domain index is rebuilt on
@@ -174,11 +180,13 @@ public:
 
     // "Uses" children of object elements. doSaveUses writes one per used
     // object (and, while the diagram saves used objects, each used business
-    // rule once under the diagram's element); doLoadUses stores the
+    // rule, or object of class alsoCarried, once under the diagram's
+    // element); doLoadUses stores the
     // attributes of one "Uses" element; doPostLoadUses resolves the stored
     // paths into links on both sides, reporting the paths that name nothing,
     // and empties the lists.
-    static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object);
+    static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object,
+                           char const* alsoCarried = nullptr);
     static void doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names);
     static void doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
                                char const* sourceFile, int line);

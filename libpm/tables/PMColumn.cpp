@@ -298,61 +298,7 @@ void PMColumn::setDataTypeWithArgs()
             return;
     }
 
-    // Fill the syntax text's argument places group by group.
-    QStringList values;
-    int position = 0;
-    auto closeGroup = [&]() {
-        if (values.size() == 1) {
-            if (!values.at(0).isEmpty())
-                dataTypeWithArgs += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-        } else if (values.size() == 2) {
-            QString const& first = values.at(0);
-            QString const& second = values.at(1);
-            if (!second.isEmpty())
-                dataTypeWithArgs += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) +
-                                    QLatin1Char(',') + second + QLatin1Char(')');
-            else if (!first.isEmpty())
-                dataTypeWithArgs += QLatin1Char('(') + first + QLatin1Char(')');
-        }
-    };
-    for (QChar const c : std::as_const(type->syntax)) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values.append(QString());
-            position = 1;
-        } else if (c == QLatin1Char(')')) {
-            closeGroup();
-            values.clear();
-            position = 0;
-        } else if (position != 0) {
-            QString const* value = nullptr;
-            switch (c.unicode()) {
-            case u'n':
-                value = &length;
-                break;
-            case u'p':
-                value = &precision1;
-                break;
-            case u'q':
-                value = &precision2;
-                break;
-            case u's':
-                value = &scale;
-                break;
-            case u',':
-                values.append(QString());
-                ++position;
-                break;
-            default:
-                break;
-            }
-            if (value && position - 1 < values.size())
-                values[position - 1] = *value;
-        } else {
-            dataTypeWithArgs += c;
-        }
-    }
+    dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);
 }
 
 QString PMColumn::getDataTypeToDisplay()
@@ -412,7 +358,6 @@ void PMColumn::doPreSave()
 
 QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
-    PMModel* model = getModel();
     QDomElement element = MVCModel::doSave(doc, parent, false);
     auto text = [&](char const* attribute, QString const& value) {
         if (!value.isEmpty())
@@ -458,19 +403,7 @@ QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.appendChild(values);
     }
 
-    for (MVCModel* used : std::as_const(listUses)) {
-        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
-        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
-        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
-        uses.setAttribute(QStringLiteral("Name"), used->getName());
-        element.appendChild(uses);
-        // Rules and domains travel with a saved selection, each once.
-        if (model && model->getSaveUsed() && (qobject_cast<PMRule*>(used) || qobject_cast<PMDomain*>(used)) &&
-            !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
-            used->doSave(doc, &model->getSaveUsedElement(), false);
-        }
-    }
+    PMModel::doSaveUses(doc, &element, this, "PMDomain");
     return element;
 }
 
@@ -538,9 +471,7 @@ bool PMColumn::doLoad(QDomElement* element)
         if (tag == QLatin1String("ValueList")) {
             doLoadValueList(&child);
         } else if (tag == QLatin1String("Uses")) {
-            listUsesClass.append(child.attribute(QStringLiteral("Class")));
-            listUsesName.append(child.attribute(QStringLiteral("Name")));
-            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
         }

@@ -468,9 +468,7 @@ bool PMTableBase::doLoad(QDomElement* element)
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
         if (tag == QLatin1String("Uses")) {
-            listUsesClass.append(child.attribute(QStringLiteral("Class")));
-            listUsesName.append(child.attribute(QStringLiteral("Name")));
-            listUsesPath.append(child.attribute(QStringLiteral("Path"), QStringLiteral("0")));
+            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else if (tag == QLatin1String("PMColumn")) {
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
