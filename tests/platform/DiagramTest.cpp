@@ -370,7 +370,9 @@ TEST(DiagramRendering, PaintsBoxesAndLinesInTheirPens)
         QPainter painter(&image);
         diagram->doPaintObjects(&painter);
     }
-    image.save(QStringLiteral("/tmp/platform-render.png"));
+    // PM_RENDER_PNG names a file to keep the picture in, for a look by eye.
+    if (!qEnvironmentVariableIsEmpty("PM_RENDER_PNG"))
+        image.save(qEnvironmentVariable("PM_RENDER_PNG"));
 
     QRgb const red = QColor(200, 0, 0).rgb();
     QRgb const blue = QColor(0, 0, 220).rgb();
