@@ -7,11 +7,7 @@ DHandle::DHandle(DObject* owner, int type, QPoint const& position) : MVCModel(ow
 {
 }
 
-DHandle::~DHandle()
-{
-    if (ppartner && ppartner->ppartner == this)
-        ppartner->ppartner = nullptr;
-}
+DHandle::~DHandle() = default;
 
 DObject* DHandle::getOwner() const
 {
