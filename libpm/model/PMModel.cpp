@@ -878,6 +878,17 @@ void PMModel::doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* obje
     }
 }
 
+void PMModel::doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes,
+                                 QStringList* names, char const* source)
+{
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Uses"))
+            doLoadUses(&child, paths, classes, names);
+        else
+            qDebug("[%s][%d] Unknown XML element discarded (%s)", source, __LINE__, qPrintable(child.tagName()));
+    }
+}
+
 void PMModel::doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names)
 {
     if (!uses)

@@ -187,6 +187,10 @@ public:
     // and empties the lists.
     static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object,
                            char const* alsoCarried = nullptr);
+    // Reads the "Uses" children of an object's element; any other child
+    // element is reported as discarded (source names the reader).
+    static void doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes, QStringList* names,
+                                   char const* source);
     static void doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names);
     static void doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
                                char const* sourceFile, int line);

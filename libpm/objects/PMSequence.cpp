@@ -2,8 +2,6 @@
 
 #include "PMModel.h"
 
-#include <QDebug>
-
 #include <iterator>
 
 PMSequence::PMSequence(PMModel* model, char const* name) : MVCModel(model, name)
@@ -30,12 +28,7 @@ bool PMSequence::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Uses"))
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMSequence", __LINE__, qPrintable(child.tagName()));
-    }
+    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence");
     return ok;
 }
 

@@ -2,8 +2,6 @@
 
 #include "PMModel.h"
 
-#include <QDebug>
-
 #include <iterator>
 
 PMView::PMView(QPoint const& point, PMModel* model, char const* name) : DRectangle(point, model, name)
@@ -30,12 +28,7 @@ bool PMView::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = DRectangle::doLoad(element);
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Uses"))
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", "PMView", __LINE__, qPrintable(child.tagName()));
-    }
+    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMView");
     return ok;
 }
 
