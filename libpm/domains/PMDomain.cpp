@@ -257,10 +257,5 @@ void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
 
 QTreeWidgetItem* PMDomain::getDependencies(QTreeWidgetItem* parent)
 {
-    QString const pointer = QString::asprintf("%ld", reinterpret_cast<long>(this));
-    QTreeWidgetItem* row = new QTreeWidgetItem(
-        parent, QStringList{getName(), getClassName(), pointer, QString::number(getOID()), QString(), QString(),
-                            QString(), QString()});
-    row->setIcon(0, QIcon(getIcon()));
-    return row;
+    return PMModel::getDependencyRow(this, parent, false);
 }

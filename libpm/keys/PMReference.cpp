@@ -167,16 +167,9 @@ void PMReference::doUpgrade()
 
 QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
 {
-    QString const identity = QString::asprintf("%ld", reinterpret_cast<long>(this));
-    for (QTreeWidgetItem* item = parent; item; item = item->parent())
-        if (item->text(2) == identity)
-            return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, getName());
-    row->setText(1, getClassName());
-    row->setText(2, identity);
-    row->setText(3, QString::number(getOID()));
-    row->setIcon(0, QIcon(getIcon()));
+    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    if (!row)
+        return nullptr;
     if (PMTableBase* table = getParentTableObject())
         table->getDependencies(row);
     if (PMTableBase* table = getChildTableObject())

@@ -17,9 +17,11 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QIcon>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -931,4 +933,22 @@ void PMModel::doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* 
         classes->clear();
     if (names)
         names->clear();
+}
+
+QTreeWidgetItem* PMModel::getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard)
+{
+    QString const address = QString::asprintf("%ld", reinterpret_cast<long>(object));
+    if (guard)
+        for (QTreeWidgetItem* item = parent; item; item = item->parent())
+            if (item->text(2) == address)
+                return nullptr;
+    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    row->setText(0, object->getName());
+    row->setText(1, object->getClassName());
+    row->setText(2, address);
+    row->setText(3, QString::number(object->getOID()));
+    for (int column = 4; column < 8; ++column)
+        row->setText(column, QString());
+    row->setIcon(0, QIcon(object->getIcon()));
+    return row;
 }

@@ -8,6 +8,7 @@
 #include <list>
 
 class PMDataType;
+class QTreeWidgetItem;
 class PMDomain;
 class PMFunction;
 class PMInherit;
@@ -196,6 +197,11 @@ public:
                                char const* sourceFile, int line);
     // A stored path ("12,34") as object-id items; empty parts are dropped.
     static VTLObjectPathList getObjectPath(QString const& path);
+
+    // A row of the dependencies view for object under parent: name, class
+    // name, address ("%ld"), object id and the icon. With guard, null when the
+    // object already stands in the row or one of its ancestors (a cycle).
+    static QTreeWidgetItem* getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard);
 
     Private* getPrivate() const { return d; }
 

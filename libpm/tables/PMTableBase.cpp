@@ -562,18 +562,9 @@ MVCModel* PMTableBase::getProxyUses(DObject const* line)
 
 QTreeWidgetItem* PMTableBase::getDependencies(QTreeWidgetItem* parent)
 {
-    QString const identity = QString::asprintf("%ld", reinterpret_cast<long>(this));
-    for (QTreeWidgetItem* item = parent; item; item = item->parent())
-        if (item->text(2) == identity)
-            return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, getName());
-    row->setText(1, getClassName());
-    row->setText(2, identity);
-    row->setText(3, QString::number(getOID()));
-    for (int column = 4; column < 8; ++column)
-        row->setText(column, QString());
-    row->setIcon(0, QIcon(getIcon()));
+    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    if (!row)
+        return nullptr;
 
     for (DObject* line : getLinesBeginningHere("PMReference"))
         if (PMTableBase* parentTable = static_cast<PMReference*>(line)->getParentTableObject())
