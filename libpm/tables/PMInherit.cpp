@@ -4,7 +4,6 @@
 #include "PMModel.h"
 #include "PMTableDerived.h"
 #include "PMValidationReporter.h"
-#include "VTLSettings.h"
 
 #include <QPainter>
 
@@ -82,13 +81,8 @@ void PMInherit::doPaint(QPainter* painter)
 
 void PMInherit::doLoadDefaults()
 {
-    QString const key = QStringLiteral("/Vantorel/PM/Defaults/Inherit/");
-    QPen const pen = VTLSettings::readLinePrefEntry(key, QPen(QColor(QStringLiteral("#0000ff"))));
-    QBrush const brush =
-        VTLSettings::readFillPrefEntry(key, QBrush(QColor(QStringLiteral("#0000ff")), Qt::SolidPattern));
-    setPen(pen);
-    setBrush(brush);
-    setDefaultsLoaded(true);
+    doLoadDefaultsFrom(QStringLiteral("/Vantorel/PM/Defaults/Inherit/"), QPen(QColor(QStringLiteral("#0000ff"))),
+                       QBrush(QColor(QStringLiteral("#0000ff")), Qt::SolidPattern));
 }
 
 QString PMInherit::getProperties(QDomDocument* doc)

@@ -11,7 +11,6 @@
 #include "PMPropStandIn.h"
 #include "PMReference.h"
 #include "PMValidationReporter.h"
-#include "VTLSettings.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -385,13 +384,8 @@ void PMTableBase::doAdjustToText(QPainter* painter)
 
 void PMTableBase::doLoadDefaults()
 {
-    QString const key = QStringLiteral("/Vantorel/PM/Defaults/Table/");
-    QPen const pen = VTLSettings::readLinePrefEntry(key, QPen(QColor(QStringLiteral("#0000ff"))));
-    QBrush const brush =
-        VTLSettings::readFillPrefEntry(key, QBrush(QColor(QStringLiteral("#00ff00")), Qt::SolidPattern));
-    setPen(pen);
-    setBrush(brush);
-    setDefaultsLoaded(true);
+    doLoadDefaultsFrom(QStringLiteral("/Vantorel/PM/Defaults/Table/"), QPen(QColor(QStringLiteral("#0000ff"))),
+                       QBrush(QColor(QStringLiteral("#00ff00")), Qt::SolidPattern));
 }
 
 QString PMTableBase::getProperties(QDomDocument* doc)

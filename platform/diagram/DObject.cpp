@@ -1,6 +1,7 @@
 #include "DObject.h"
 
 #include "DDiagram.h"
+#include "VTLSettings.h"
 
 #include <QPainter>
 
@@ -93,6 +94,13 @@ void DObject::slotApplyProperties(QString xml)
 
 void DObject::doLoadDefaults()
 {
+    setDefaultsLoaded(true);
+}
+
+void DObject::doLoadDefaultsFrom(QString const& key, QPen const& pen, QBrush const& brush)
+{
+    setPen(VTLSettings::readLinePrefEntry(key, pen));
+    setBrush(VTLSettings::readFillPrefEntry(key, brush));
     setDefaultsLoaded(true);
 }
 

@@ -55,6 +55,11 @@ public:
     using MVCModel::doLoad;
     using MVCModel::doSave;
 
+protected:
+    // Pen and brush of a new object from the settings under key (defaults
+    // when nothing is stored there); the defaults count as loaded.
+    void doLoadDefaultsFrom(QString const& key, QPen const& pen, QBrush const& brush);
+
 public Q_SLOTS:
     virtual void slotApplyProperties(QString xml);
     virtual void doLoadDefaults();
