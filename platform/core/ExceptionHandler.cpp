@@ -1,7 +1,8 @@
 #include "ExceptionHandler.h"
 
+#include "Diagnostics.h"
+
 #include <atomic>
-#include <cstdio>
 
 namespace {
 std::atomic<int> failureCount{0};
@@ -10,9 +11,9 @@ std::atomic<int> failureCount{0};
 void ExceptionHandler::AssertFailed(char const* file, int line, char const* location, char const* expression)
 {
     ++failureCount;
-    std::fprintf(stderr, "[%s][%d] ASSERT FAILED in %s: %s\n", file ? file : "?", line, location ? location : "?",
-                 expression ? expression : "?");
-    std::fflush(stderr);
+    Diagnostics::report(Diagnostics::Severity::Error, file, line,
+                        QStringLiteral("ASSERT FAILED in %1: %2")
+                            .arg(QString::fromUtf8(location ? location : "?"), QString::fromUtf8(expression ? expression : "?")));
 }
 
 int ExceptionHandler::getFailureCount()
