@@ -337,13 +337,7 @@ int PMTool::doValidate(QStringList const& arguments)
     if (!model)
         return ExitFailure;
 
-    // The level's defaults, then the severities the file stores for them.
-    model->doClearValidations();
-    model->getValidations(level);
-    QDomElement validation =
-        MVCModelFile::getDocumentElement(doc).firstChildElement(QStringLiteral("Validation"));
-    if (!validation.isNull())
-        model->doLoadValidation(&validation);
+    model->doApplyValidationLevel(level);
 
     int errors = 0;
     QObject receiver;

@@ -148,6 +148,8 @@ public:
     virtual QString getValidationPropertyValue(QString const& rule);
     virtual VTLProperty* getValidationProperty(QString const& rule);
     virtual void doLoadValidation(QDomElement* element);
+    // The level's default severities, then those the file stored.
+    void doApplyValidationLevel(MVCModel::enumValidationLevels level);
     // Appends the "Validation" element to element.
     virtual bool doSaveValidation(QDomDocument* doc, QDomElement* element);
     // The rule list itself, for the validation page that edits it.
@@ -223,6 +225,7 @@ protected:
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
+    void doApplyStoredValidations();
 
     int grammar = 0;
     QList<PMDataType*> listDataTypes;
@@ -244,6 +247,8 @@ private:
     QString annotation;
     QString databaseName;
     std::list<VTLProperty*> listValidations;
+    // The rule texts and severities of the last "Validation" element read.
+    QList<QPair<QString, QString>> listStoredValidations;
     // The rules by text (the first of equal texts), rebuilt after changes.
     QHash<QString, VTLProperty*> hashValidations;
     bool bValidationsIndexed = false;

@@ -96,9 +96,7 @@ void PMModel::doLoadValidation(QDomElement* element)
 {
     if (!element)
         return;
-    // Rule texts met in this element: a list may hold a rule twice (two
-    // gathers), and each stored entry keeps its own severity.
-    QSet<QString> met;
+    listStoredValidations.clear();
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
@@ -118,8 +116,24 @@ void PMModel::doLoadValidation(QDomElement* element)
         }
         if (!child.hasAttribute(nameAttribute))
             continue;
-        QString const name = child.attribute(nameAttribute);
-        QString const value = child.attribute(valueAttribute);
+        listStoredValidations.append({child.attribute(nameAttribute), child.attribute(valueAttribute)});
+    }
+    doApplyStoredValidations();
+}
+
+void PMModel::doApplyValidationLevel(MVCModel::enumValidationLevels level)
+{
+    doClearValidations();
+    getValidations(level);
+    doApplyStoredValidations();
+}
+
+void PMModel::doApplyStoredValidations()
+{
+    // Rule texts met so far: a list may hold a rule twice (two gathers), and
+    // each stored entry keeps its own severity.
+    QSet<QString> met;
+    for (auto const& [name, value] : std::as_const(listStoredValidations)) {
         // A rule the list lacks is kept with its stored severity, so that
         // opening and saving a file never loses what the user chose.
         VTLProperty* existing = getValidationProperty(name);
