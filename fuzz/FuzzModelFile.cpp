@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -68,9 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     {
         QFile input(inputName);
-        if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        input.write(reinterpret_cast<char const*>(data), qint64(size));
+        if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            input.write(reinterpret_cast<char const*>(data), qint64(size)) != qint64(size)) {
+            // Nothing would be fuzzed: stop loudly rather than pass every input.
+            Diagnostics::setSink({});
+            Diagnostics::report(Diagnostics::Severity::Error, "pm_fuzz_model", __LINE__,
+                                QStringLiteral("cannot write %1: %2").arg(inputName, input.errorString()));
+            std::abort();
+        }
     }
     auto project = std::make_unique<MVCContainer>(nullptr, "Project");
     QDomDocument doc;
