@@ -14,16 +14,24 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList findings()
+// The file names, as std::string so that the test names and listings read well.
+std::vector<std::string> findings()
 {
-    return QDir(testsupport::fixture(QStringLiteral("fuzz")))
-        .entryList({QStringLiteral("*.pmx")}, QDir::Files, QDir::Name);
+    std::vector<std::string> names;
+    const QStringList files = QDir(testsupport::fixture(QStringLiteral("fuzz")))
+                                  .entryList({QStringLiteral("*.pmx")}, QDir::Files, QDir::Name);
+    for (QString const& file : files)
+        names.push_back(file.toStdString());
+    return names;
 }
 
 // Loads as the tools do; null and error set when the file is refused.
@@ -66,13 +74,14 @@ bool isBoxGeometryBounded()
     return box && box->boundingRect().width() < std::numeric_limits<int>::max();
 }
 
-class FuzzFinding : public ::testing::TestWithParam<QString> {};
+class FuzzFinding : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FuzzFinding, IsRefusedWithAMessageOrLoadsAndSaves)
 {
-    if (GetParam().startsWith(QLatin1String("box-")) && !isBoxGeometryBounded())
+    QString const name = QString::fromStdString(GetParam());
+    if (name.startsWith(QLatin1String("box-")) && !isBoxGeometryBounded())
         GTEST_SKIP() << "box geometry read from a file is not bounded yet";
-    QString const path = testsupport::fixture(QStringLiteral("fuzz/") + GetParam());
+    QString const path = testsupport::fixture(QStringLiteral("fuzz/") + name);
     Diagnostics::Capture capture;
     MVCContainer project(nullptr, "Project");
     QDomDocument doc;
@@ -95,8 +104,8 @@ TEST_P(FuzzFinding, IsRefusedWithAMessageOrLoadsAndSaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FuzzFinding, ::testing::ValuesIn(findings()),
-                         [](::testing::TestParamInfo<QString> const& info) {
-                             std::string name = info.param.chopped(4).toStdString();
+                         [](::testing::TestParamInfo<std::string> const& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 4);
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
