@@ -1,4 +1,4 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
 
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -10,7 +10,7 @@
 #include <QDomDocument>
 #include <QTreeWidget>
 
-using namespace domainstest;
+using namespace testcommon;
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST(Domain, ArgumentsSetAfterTheTypeWaitForTheNextType)
 
 TEST(Domain, WithoutModelNothingIsMarkedAndTheTypeTextStaysEmpty)
 {
-    SQLiteDomain domain(nullptr);
+    TestDomain domain(nullptr);
     EXPECT_EQ(domain.getModel(), nullptr);
     domain.setName(QStringLiteral("loose"));
     domain.setLength(QStringLiteral("20"));

@@ -1,10 +1,10 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
 
-using namespace domainstest;
+using namespace testcommon;
 
 namespace {
 
@@ -274,10 +274,10 @@ TEST(ModelValidationXml, ARuleHeldTwiceKeepsBothSeverities)
 TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
 {
     QString const file = QStringLiteral(
-        "<ModelFile><DomainsTestModel OID=\"1\" Name=\"M\"><Validation>"
+        "<ModelFile><TestModel OID=\"1\" Name=\"M\"><Validation>"
         "<Rule Name=\"Legacy check gone\" Value=\"Warning\"/>"
         "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
-        "</Validation></DomainsTestModel></ModelFile>");
+        "</Validation></TestModel></ModelFile>");
     Project project;
     bool const ok = loadText(&project, file);
     ASSERT_TRUE(ok);

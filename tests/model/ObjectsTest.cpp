@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 

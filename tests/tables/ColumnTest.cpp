@@ -1,4 +1,4 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST_F(ColumnTest, RenameMarksTheModelModifiedOnlyOnChange)
     EXPECT_EQ(table->getColumn(QStringLiteral("b")), column);
 
     // A column of a table outside any model only takes the name.
-    SQLiteTable orphan(QPoint(0, 0), nullptr);
+    TestTable orphan(QPoint(0, 0), nullptr);
     PMColumn* loose = orphan.getNewColumn();
     loose->setName(QStringLiteral("loose"));
     EXPECT_EQ(loose->getName(), QStringLiteral("loose"));
