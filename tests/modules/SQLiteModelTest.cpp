@@ -173,4 +173,20 @@ TEST_F(SQLiteModelTest, TablesMakeColumnsAndIndexesUnderTheirFolders)
     }
 }
 
+TEST_F(SQLiteModelTest, DomainsWriteNoStatementOfTheirOwn)
+{
+    // SQLite has no domains in its SQL: a domain writes no statement.
+    PMDomain* domain = model->getNewDomain();
+    ASSERT_NE(domain, nullptr);
+    domain->setName(QStringLiteral("money"));
+    domain->setPrecision1(QStringLiteral("10"));
+    domain->setScale(QStringLiteral("2"));
+    domain->setDataType(QStringLiteral("NUMERIC"));
+    ASSERT_EQ(domain->getDataTypeWithArgs(), QStringLiteral("NUMERIC(10,2)"));
+    for (bool forScript : {false, true}) {
+        EXPECT_TRUE(domain->getSQLCreate(forScript).isEmpty()) << forScript;
+        EXPECT_TRUE(domain->getSQLDrop(forScript).isEmpty()) << forScript;
+    }
+}
+
 } // namespace
