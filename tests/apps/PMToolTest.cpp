@@ -167,6 +167,54 @@ TEST_F(PMToolTest, ValidateReportsFindingsAndExitsByTheirSeverity)
     }
 }
 
+// The whole standard output of validate for a fixture with known findings:
+// the model's first, then each table's in file order with its columns'
+// findings inside it, each finding once, severities by the level.
+TEST_F(PMToolTest, ValidatePrintsEveryFindingOnceInModelOrder)
+{
+    struct Case {
+        char const* level;
+        int exitCode;
+        QStringList out;
+    };
+    Case const cases[] = {
+        {"High",
+         1,
+         {"Warning\tshop\tModel author missing (shop)",
+          "Error\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Warning\tshop/ORDERS\tTable comment missing (ORDERS)",
+          "Error\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)",
+          "Warning\tshop/ORDERS\tTable column not really a foreign key",
+          "Warning\tshop/ORDERS/TOTAL\tColumn comment missing (TOTAL)"}},
+        {"Medium",
+         0,
+         {"Information\tshop\tModel author missing (shop)",
+          "Warning\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Information\tshop/ORDERS\tTable comment missing (ORDERS)",
+          "Warning\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)",
+          "Information\tshop/ORDERS\tTable column not really a foreign key",
+          "Information\tshop/ORDERS/TOTAL\tColumn comment missing (TOTAL)"}},
+        {"Low",
+         0,
+         {"Information\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Information\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)"}},
+    };
+    QString const file = testsupport::fixture(QStringLiteral("validate-findings.pmx"));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.level);
+        ProcessResult const result =
+            pmtool({QStringLiteral("validate"), file, QStringLiteral("--level"), QString::fromLatin1(c.level)});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.constData();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+        // Every line ends with a line break: the text after the last one is empty.
+        QStringList const got = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
+        QStringList const expected = QStringList(c.out) << QString();
+        EXPECT_EQ(got.size(), expected.size()) << result.out.constData();
+        for (qsizetype i = 0; i < qMax(got.size(), expected.size()); ++i)
+            EXPECT_EQ(got.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
+    }
+}
+
 TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
 {
     QByteArray const valid = testsupport::readFile(newModel(QStringLiteral("valid.pmx")));

@@ -1,4 +1,4 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
 
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -10,7 +10,7 @@
 #include <QDomDocument>
 #include <QTreeWidget>
 
-using namespace domainstest;
+using namespace testcommon;
 
 namespace {
 
@@ -73,7 +73,13 @@ TEST(Domain, NewDomainIsEmptyWithItsScriptSwitchesAndIcon)
     EXPECT_TRUE(domain->getSQLCreate(true).isEmpty());
 }
 
-TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
+// Domains and columns fill the grammar's syntax text alike: each lower-case
+// letter in a group takes its field (n length, p precision 1, q precision 2,
+// s scale), an empty field before a filled one gives 0, a group left without
+// values is dropped, fixed and upper-case groups give nothing, text outside
+// groups stays; the type is looked up without regard to case and by alias;
+// an unknown or empty type gives no text.
+TEST(TypeText, DomainsAndColumnsFillTheGrammarsArgumentPlaces)
 {
     struct Case {
         char const* type;
@@ -88,8 +94,10 @@ TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
         {"numeric", "", "", "", "2", "NUMERIC(0,2)"},
         {"NUMERIC", "", "10", "", "", "NUMERIC(10)"},
         {"NUMERIC", "", "", "", "", "NUMERIC"},
+        {"numeric", "7", "", "9", "", "NUMERIC"},
         {"VARCHAR", "20", "", "", "", "VARCHAR(20)"},
         {"character varying", "20", "", "", "", "VARCHAR(20)"},
+        {"float", "", "", "53", "", "FLOAT(53)"},
         {"TIMESTAMP", "9", "9", "9", "9", "TIMESTAMP"},
         {"TIMETZ", "", "3", "", "", "TIME(3) WITH TIME ZONE"},
         {"TRIPLE", "1", "2", "", "3", "TRIPLE"},
@@ -101,15 +109,25 @@ TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
     };
     Project project;
     PMDomain* domain = newDomain(project.model);
+    PMTableBase* table = project.model->getNewTable(QPoint(0, 0));
     for (Case const& c : cases) {
         SCOPED_TRACE(c.type);
+        PMColumn* column = table->getNewColumn();
+        column->setLength(QString::fromLatin1(c.length));
+        column->setPrecision1(QString::fromLatin1(c.precision1));
+        column->setPrecision2(QString::fromLatin1(c.precision2));
+        column->setScale(QString::fromLatin1(c.scale));
+        column->setDataType(QString::fromLatin1(c.type));
+        EXPECT_EQ(column->getDataTypeWithArgs(), QString::fromLatin1(c.expected)) << "column";
+        EXPECT_EQ(column->getDataType(), QString::fromLatin1(c.type)) << "column";
+
         domain->setLength(QString::fromLatin1(c.length));
         domain->setPrecision1(QString::fromLatin1(c.precision1));
         domain->setPrecision2(QString::fromLatin1(c.precision2));
         domain->setScale(QString::fromLatin1(c.scale));
         domain->setDataType(QString::fromLatin1(c.type));
-        EXPECT_EQ(domain->getDataTypeWithArgs(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(domain->getDataType(), QString::fromLatin1(c.type));
+        EXPECT_EQ(domain->getDataTypeWithArgs(), QString::fromLatin1(c.expected)) << "domain";
+        EXPECT_EQ(domain->getDataType(), QString::fromLatin1(c.type)) << "domain";
     }
 }
 
@@ -130,7 +148,7 @@ TEST(Domain, ArgumentsSetAfterTheTypeWaitForTheNextType)
 
 TEST(Domain, WithoutModelNothingIsMarkedAndTheTypeTextStaysEmpty)
 {
-    SQLiteDomain domain(nullptr);
+    TestDomain domain(nullptr);
     EXPECT_EQ(domain.getModel(), nullptr);
     domain.setName(QStringLiteral("loose"));
     domain.setLength(QStringLiteral("20"));

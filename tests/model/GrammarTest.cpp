@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <climits>
 #include <memory>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 
@@ -651,9 +651,9 @@ TEST(ModelXml, LoadingDoesNotMarkTheModelModified)
 
 namespace {
 
-class CountingReference : public SQLiteReference {
+class CountingReference : public PMReference {
 public:
-    CountingReference(PMModel* model, int* count) : SQLiteReference(QPoint(0, 0), model), upgrades(count) {}
+    CountingReference(PMModel* model, int* count) : PMReference(QPoint(0, 0), model, nullptr), upgrades(count) {}
     void doUpgrade() override { ++*upgrades; }
 
 private:
