@@ -153,7 +153,7 @@ QDomElement PMDomain::doSave(QDomDocument* doc, QDomElement* parent, bool)
         }
         element.appendChild(list);
     }
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -199,9 +199,7 @@ bool PMDomain::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ValueList"))
             doLoadValueList(&child);
-        else if (tag == QLatin1String("Uses"))
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        else
+        else if (!storedLinks.doLoadChild(child))
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
     }
     return ok;
@@ -220,7 +218,7 @@ bool PMDomain::doLoadValueList(QDomElement* element)
 
 void PMDomain::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, sourceName, __LINE__);
+    storedLinks.doResolve(this, sourceName, __LINE__);
 }
 
 // ---- validation and dependencies -----------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -103,9 +104,7 @@ public Q_SLOTS:
 
 protected:
     // "Uses" elements read from the file, resolved by doPostLoad.
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
 
 private:
     QString dataType;

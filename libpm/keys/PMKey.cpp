@@ -241,7 +241,7 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
     setCommentSection(doc, element, getComment());
     for (MVCModel* pair : getRefExpressionColumns())
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
-    PMModel::doSaveUses(doc, &element, this, "PMReference");
+    PMStoredLinks::doSave(doc, &element, this, "PMReference");
     if (parent)
         parent->appendChild(element);
     return element;
@@ -287,9 +287,7 @@ bool PMKey::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
+        } else if (!storedLinks.doLoadChild(child)) {
             qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
                    qPrintable(getName()));
         }
@@ -299,22 +297,13 @@ bool PMKey::doLoad(QDomElement* element)
 
 void PMKey::doPostLoad(bool pastedOnly)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        if (PMColumn* column = qobject_cast<PMColumn*>(used)) {
-            // Older files let a key use its columns directly.
+    storedLinks.doResolve(this, sourceName, __LINE__, [this](MVCModel* used) {
+        PMColumn* column = qobject_cast<PMColumn*>(used);
+        // Older files let a key use its columns directly.
+        if (column)
             getNewRefExpression()->setChildColumn(column->getName());
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+        return column != nullptr;
+    });
     if (foreign)
         return;
     if (primary)

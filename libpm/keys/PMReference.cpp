@@ -200,7 +200,7 @@ QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onl
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
     setLongTextAttribute(element, QStringLiteral("Description"), description);
     setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -230,8 +230,8 @@ bool PMReference::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        } else if (storedLinks.doLoadChild(child)) {
+            // kept for the post-load
         } else if (tag != QLatin1String("point") && tag != QLatin1String("TextHandle") &&
                    tag != QLatin1String("texthandle")) {
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
@@ -243,17 +243,7 @@ bool PMReference::doLoad(QDomElement* element)
 void PMReference::doPostLoad(bool pastedOnly)
 {
     DLine::doPostLoad(pastedOnly);
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    storedLinks.doResolve(this, sourceName, __LINE__);
     PMKey* key = getKey();
     if (!key) {
         qDebug("PMReference %s doesn't have atached key. Column key update won't work!", qPrintable(getName()));

@@ -164,8 +164,6 @@ public:
     // Validates the model and every object in it with the current rules;
     // each finding goes out through its object's signalMessageValidate.
     void doValidateAll();
-    // The path of an object from the model down, as object items.
-    VTLObjectPathList getObjectPath(MVCModel* object);
 
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
@@ -180,25 +178,6 @@ public:
     using DDiagram::doLoad;
     using DDiagram::doPostLoad;
     using DDiagram::doSave;
-
-    // "Uses" children of object elements. doSaveUses writes one per used
-    // object (and, while the diagram saves used objects, each used business
-    // rule, or object of class alsoCarried, once under the diagram's
-    // element); doLoadUses stores the
-    // attributes of one "Uses" element; doPostLoadUses resolves the stored
-    // paths into links on both sides, reporting the paths that name nothing,
-    // and empties the lists.
-    static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object,
-                           char const* alsoCarried = nullptr);
-    // Reads the "Uses" children of an object's element; any other child
-    // element is reported as discarded (source names the reader).
-    static void doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes, QStringList* names,
-                                   char const* source);
-    static void doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names);
-    static void doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
-                               char const* sourceFile, int line);
-    // A stored path ("12,34") as object-id items; empty parts are dropped.
-    static VTLObjectPathList getObjectPath(QString const& path);
 
     // A row of the dependencies view for object under parent: name, class
     // name, address ("%ld"), object id and the icon. With guard, null when the

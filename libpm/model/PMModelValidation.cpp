@@ -7,6 +7,7 @@
 #include "PMIndexColumn.h"
 #include "PMInherit.h"
 #include "PMKey.h"
+#include "PMObjectPath.h"
 #include "PMProcedure.h"
 #include "PMRefExpression.h"
 #include "PMReference.h"
@@ -176,21 +177,9 @@ void PMModel::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathLi
     MVCModel::doValidate(type, path);
 }
 
-VTLObjectPathList PMModel::getObjectPath(MVCModel* object)
-{
-    VTLObjectPathList path;
-    for (MVCModel* step = object; step; step = qobject_cast<MVCModel*>(step->parent())) {
-        path.prepend(VTLObjectPathItem(VTLObjectPathItem::TypeObject, step, step->getClassName(), step->getName(),
-                                       step->getOID()));
-        if (step == this)
-            break;
-    }
-    return path;
-}
-
 void PMModel::doValidateAll()
 {
-    doValidate(VTLObjectPathItem::TypeObject, getObjectPath(this));
+    doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(this, this));
     const ModelList objects = getModels(QString(), QString(), QString(), -1);
     for (MVCModel* object : objects) {
         if (object->inherits("MVCContainer"))
@@ -198,6 +187,6 @@ void PMModel::doValidateAll()
         // A table checks its own columns.
         if (object->inherits("PMColumn") && object->parent() && object->parent()->inherits("PMTableBase"))
             continue;
-        object->doValidate(VTLObjectPathItem::TypeObject, getObjectPath(object));
+        object->doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(object, this));
     }
 }

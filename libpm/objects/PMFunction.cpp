@@ -1,6 +1,7 @@
 #include "PMFunction.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
 
 #include <iterator>
 
@@ -19,7 +20,7 @@ QPixmap PMFunction::getIcon() const
 QDomElement PMFunction::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,13 +29,13 @@ bool PMFunction::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMFunction");
+    storedLinks.doLoadChildren(*element, "PMFunction", __LINE__);
     return ok;
 }
 
 void PMFunction::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMFunction", __LINE__);
+    storedLinks.doResolve(this, "PMFunction", __LINE__);
 }
 
 void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)

@@ -1,6 +1,7 @@
 #include "PMProcedure.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
 
 #include <iterator>
 
@@ -19,7 +20,7 @@ QPixmap PMProcedure::getIcon() const
 QDomElement PMProcedure::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,13 +29,13 @@ bool PMProcedure::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMProcedure");
+    storedLinks.doLoadChildren(*element, "PMProcedure", __LINE__);
     return ok;
 }
 
 void PMProcedure::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMProcedure", __LINE__);
+    storedLinks.doResolve(this, "PMProcedure", __LINE__);
 }
 
 void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)

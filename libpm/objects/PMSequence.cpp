@@ -1,6 +1,7 @@
 #include "PMSequence.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
 
 #include <iterator>
 
@@ -19,7 +20,7 @@ QPixmap PMSequence::getIcon() const
 QDomElement PMSequence::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,13 +29,13 @@ bool PMSequence::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence");
+    storedLinks.doLoadChildren(*element, "PMSequence", __LINE__);
     return ok;
 }
 
 void PMSequence::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence", __LINE__);
+    storedLinks.doResolve(this, "PMSequence", __LINE__);
 }
 
 void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)

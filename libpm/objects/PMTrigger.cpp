@@ -1,6 +1,7 @@
 #include "PMTrigger.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
 
 #include <iterator>
 
@@ -19,7 +20,7 @@ QPixmap PMTrigger::getIcon() const
 QDomElement PMTrigger::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,13 +29,13 @@ bool PMTrigger::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMTrigger");
+    storedLinks.doLoadChildren(*element, "PMTrigger", __LINE__);
     return ok;
 }
 
 void PMTrigger::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMTrigger", __LINE__);
+    storedLinks.doResolve(this, "PMTrigger", __LINE__);
 }
 
 void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)

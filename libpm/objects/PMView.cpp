@@ -1,6 +1,7 @@
 #include "PMView.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
 
 #include <iterator>
 
@@ -19,7 +20,7 @@ QPixmap PMView::getIcon() const
 QDomElement PMView::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
 {
     QDomElement element = DRectangle::doSave(doc, parent, selectedOnly);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,14 +29,14 @@ bool PMView::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = DRectangle::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMView");
+    storedLinks.doLoadChildren(*element, "PMView", __LINE__);
     return ok;
 }
 
 void PMView::doPostLoad(bool pastedOnly)
 {
     DRectangle::doPostLoad(pastedOnly);
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMView", __LINE__);
+    storedLinks.doResolve(this, "PMView", __LINE__);
 }
 
 void PMView::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)

@@ -403,7 +403,7 @@ QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.appendChild(values);
     }
 
-    PMModel::doSaveUses(doc, &element, this, "PMDomain");
+    PMStoredLinks::doSave(doc, &element, this, "PMDomain");
     return element;
 }
 
@@ -470,9 +470,7 @@ bool PMColumn::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ValueList")) {
             doLoadValueList(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
+        } else if (!storedLinks.doLoadChild(child)) {
             qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
         }
     }
@@ -492,18 +490,8 @@ bool PMColumn::doLoadValueList(QDomElement* element)
 
 void PMColumn::doPostLoad(bool)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object (%s).\n", sourceName, __LINE__,
-                         qPrintable(path));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    // A found domain becomes the column's domain through doUsesAdd.
+    storedLinks.doResolve(this, sourceName, __LINE__);
     // The type text was read before the file's grammar: build its text with
     // arguments against it now. A type text that names a domain stays as
     // stored (opening a file changes nothing).

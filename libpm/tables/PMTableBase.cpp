@@ -1,6 +1,7 @@
 #include "PMTableBase.h"
 
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMColumn.h"
@@ -439,7 +440,7 @@ QDomElement PMTableBase::doSave(QDomDocument* doc, QDomElement* parent, bool sel
         column->doSave(doc, &element);
     for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex"))
         index->doSave(doc, &element);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     // Keys of both kinds of table: a reference glued to a derived table
     // gives it one too.
     for (PMKey* key : childrenOf<PMKey>(this, "PMKey"))
@@ -461,8 +462,8 @@ bool PMTableBase::doLoad(QDomElement* element)
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
-        if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        if (storedLinks.doLoadChild(child)) {
+            // kept for the post-load
         } else if (tag == QLatin1String("PMColumn")) {
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
@@ -497,20 +498,14 @@ void PMTableBase::doPreSave()
 void PMTableBase::doPostLoad(bool pastedOnly)
 {
     DRectangle::doPostLoad(pastedOnly);
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            qDebug("[%s][%d] : Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        if (qobject_cast<PMReference*>(used)) {
-            qDebug("[%s][%d] : skip reference Used object %s.\n", sourceName, __LINE__, qPrintable(used->getName()));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
+    // A reference line is linked through the table's keys, not here.
+    storedLinks.doResolve(this, sourceName, __LINE__, [](MVCModel* used) {
+        bool const line = qobject_cast<PMReference*>(used) != nullptr;
+        if (line)
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral(": skip reference Used object %1.").arg(used->getName()));
+        return line;
+    });
 
     const ModelList objects = getModels(QString(), QString(), QString(), -1);
     for (MVCModel* object : objects) {

@@ -2,6 +2,7 @@
 
 #include "DDiagram.h"
 #include "DHandle.h"
+#include "Diagnostics.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -272,10 +273,21 @@ void DLine::doRestoreGlue()
     DDiagram* diagram = getDiagram();
     if (!diagram)
         return;
-    if (nGlueBeginOID > 0)
-        doGlue(EndBegin, qobject_cast<DObject*>(diagram->getChild(nGlueBeginOID)));
-    if (nGlueEndOID > 0)
-        doGlue(EndEnd, qobject_cast<DObject*>(diagram->getChild(nGlueEndOID)));
+    struct Stored {
+        enumEOL end;
+        int oid;
+        char const* attribute;
+    };
+    for (Stored const& stored : {Stored{EndBegin, nGlueBeginOID, "GlueBegin"}, Stored{EndEnd, nGlueEndOID, "GlueEnd"}}) {
+        if (stored.oid <= 0)
+            continue;
+        DObject* partner = qobject_cast<DObject*>(diagram->getChild(stored.oid));
+        if (!partner)
+            Diagnostics::report(Diagnostics::Severity::Error, "DLine", __LINE__,
+                                QStringLiteral("ERROR: Could not find the glued object (%1 \"%2\") of line \"%3\".")
+                                    .arg(QLatin1String(stored.attribute), QString::number(stored.oid), getName()));
+        doGlue(stored.end, partner);
+    }
     nGlueBeginOID = 0;
     nGlueEndOID = 0;
 }
