@@ -6,7 +6,6 @@
 
 #include <QDebug>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {

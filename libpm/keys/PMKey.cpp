@@ -14,7 +14,6 @@
 #include <QDomCDATASection>
 #include <QIcon>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {

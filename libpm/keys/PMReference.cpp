@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QTreeWidgetItem>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {

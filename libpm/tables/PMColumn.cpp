@@ -13,7 +13,6 @@
 #include <QIcon>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "DHandle.h"
 #include "PMModel.h"
+#include "PMPropertyValues.h"
 #include "PMTableDerived.h"
 #include "PMValidationReporter.h"
 
@@ -105,25 +106,13 @@ QString PMInherit::getProperties(QDomDocument* doc)
 
 void PMInherit::slotApplyProperties(QString xml)
 {
-    QDomDocument doc(QStringLiteral("object"));
-    doc.setContent(xml);
-    QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
-                     tr("Invalid XML format.\nCould not find a document element.\n"));
-        return;
-    }
-    if (root.tagName() != QLatin1String("properties")) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
-        return;
-    }
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Code"))
-            setCode(child.attribute(QStringLiteral("value")));
-        else if (child.tagName() == QLatin1String("Description"))
-            setDescription(child.attribute(QStringLiteral("value")));
-    }
-    if (PMModel* model = getModel())
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code"))
+            setCode(value);
+        else if (tag == QLatin1String("Description"))
+            setDescription(value);
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
         model->update();
 }
 

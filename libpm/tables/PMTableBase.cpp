@@ -10,6 +10,7 @@
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMPropStandIn.h"
+#include "PMPropertyValues.h"
 #include "PMReference.h"
 #include "PMValidationReporter.h"
 
@@ -403,22 +404,11 @@ QString PMTableBase::getProperties(QDomDocument* doc)
 
 void PMTableBase::slotApplyProperties(QString xml)
 {
-    QDomDocument doc(QStringLiteral("object"));
-    doc.setContent(xml);
-    QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
-                     tr("Invalid XML format.\nCould not find a document element.\n"));
-        return;
-    }
-    if (root.tagName() != QLatin1String("properties")) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
-        return;
-    }
-    for (QDomElement child = root.firstChildElement(QStringLiteral("Code")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("Code")))
-        setCode(child.attribute(QStringLiteral("value")));
-    if (PMModel* model = getModel())
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code"))
+            setCode(value);
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
         model->update();
 }
 

@@ -3,6 +3,7 @@
 #include "DDiagram.h"
 #include "DHandle.h"
 #include "Diagnostics.h"
+#include "MVCGui.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -205,7 +206,7 @@ QString DLine::getProperties(QDomDocument* doc)
 
 QPixmap DLine::getIcon() const
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!MVCGui::hasGui())
         return QPixmap();
     QPixmap icon(16, 16);
     icon.fill(Qt::transparent);

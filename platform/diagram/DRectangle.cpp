@@ -3,6 +3,7 @@
 #include "DDiagram.h"
 #include "DHandle.h"
 #include "DLine.h"
+#include "MVCGui.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -89,7 +90,7 @@ QString DRectangle::getProperties(QDomDocument* doc)
 
 QPixmap DRectangle::getIcon() const
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!MVCGui::hasGui())
         return QPixmap();
     QPixmap icon(16, 16);
     icon.fill(Qt::transparent);

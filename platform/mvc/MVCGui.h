@@ -1,0 +1,11 @@
+#pragma once
+
+// What the running application can show; a command-line host may have none.
+namespace MVCGui {
+
+// A GUI application runs: pixmaps can be made and painted.
+bool hasGui();
+// A widget application runs: styles and widgets can be used.
+bool hasWidgets();
+
+} // namespace MVCGui
