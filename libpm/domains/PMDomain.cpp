@@ -1,9 +1,12 @@
 #include "PMDomain.h"
 
 #include "PMDataType.h"
+#include "PMDataTypeText.h"
+#include "PMDependencyRow.h"
 #include "PMModel.h"
 #include "PMPropDomain.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -64,7 +67,7 @@ void PMDomain::setDataTypeWithArgs()
     PMDataType* type = model->getDataType(fields.dataType);
     if (!type)
         return;
-    fields.dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
+    fields.dataTypeWithArgs = PMDataTypeText::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
 }
 
 // ---- identity, tree and dialogs --------------------------------------------------
@@ -158,7 +161,7 @@ void PMDomain::doPostLoad(bool)
 
 void PMDomain::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Domain name missing", "Information", "Warning", "Error"},
         {"Domain code missing", "", "Information", "Warning"},
         {"Domain comment missing", "", "Information", "Warning"},
@@ -169,7 +172,7 @@ void PMDomain::getValidations(MVCModel::enumValidationLevels level, std::list<VT
         {"Domain type unknown", "Information", "Warning", "Error"},
         {"Domain not used", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
@@ -188,5 +191,5 @@ void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
 
 QTreeWidgetItem* PMDomain::getDependencies(QTreeWidgetItem* parent)
 {
-    return PMModel::getDependencyRow(this, parent, false);
+    return PMDependencyRow::getDependencyRow(this, parent, false);
 }

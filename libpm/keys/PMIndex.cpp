@@ -3,6 +3,7 @@
 #include "PMIndexColumn.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ PMIndex::~PMIndex() = default;
 
 void PMIndex::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Index name missing", "Information", "Warning", "Error"},
         {"Index code missing", "", "Information", "Warning"},
         {"Index comment missing", "", "Information", "Warning"},
@@ -36,7 +37,7 @@ void PMIndex::getValidations(MVCModel::enumValidationLevels level, std::list<VTL
         {"Index code duplicate", "Information", "Warning", "Error"},
         {"Index column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMIndex::getIcon() const

@@ -9,6 +9,7 @@
 #include "PMReference.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QDomCDATASection>
@@ -47,7 +48,7 @@ PMKey::~PMKey()
 
 void PMKey::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Key name missing", "Information", "Warning", "Error"},
         {"Key code missing", "", "Information", "Warning"},
         {"Key comment missing", "", "Information", "Warning"},
@@ -56,7 +57,7 @@ void PMKey::getValidations(MVCModel::enumValidationLevels level, std::list<VTLPr
         {"Key code duplicate", "Information", "Warning", "Error"},
         {"Key column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMKey::setName(QString const& name)

@@ -2,10 +2,12 @@
 
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
+#include "PMDependencyRow.h"
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMRefExpression.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -41,7 +43,7 @@ PMReference::~PMReference() = default;
 
 void PMReference::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Reference name missing", "", "Information", "Warning"},
         {"Reference code missing", "", "Information", "Warning"},
         {"Reference comment missing", "", "", "Information"},
@@ -51,7 +53,7 @@ void PMReference::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Reference child table missing", "Information", "Warning", "Error"},
         {"Reference parent table missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMReference::getIcon() const
@@ -166,7 +168,7 @@ void PMReference::doUpgrade()
 
 QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
 {
-    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    QTreeWidgetItem* row = PMDependencyRow::getDependencyRow(this, parent, true);
     if (!row)
         return nullptr;
     if (PMTableBase* table = getParentTableObject())

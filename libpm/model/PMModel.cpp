@@ -17,11 +17,9 @@
 
 #include <QDebug>
 #include <QDialog>
-#include <QIcon>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -458,53 +456,6 @@ QString PMModel::parseDataType(QString& syntax)
     return result;
 }
 
-QString PMModel::getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
-                                        QString const& precision2, QString const& scale)
-{
-    QString result;
-    QStringList values;
-    bool inside = false;
-    auto closeGroup = [&]() {
-        if (values.size() == 1) {
-            if (!values.at(0).isEmpty())
-                result += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-        } else if (values.size() == 2) {
-            QString const& first = values.at(0);
-            QString const& second = values.at(1);
-            if (!second.isEmpty())
-                result += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') +
-                          second + QLatin1Char(')');
-            else if (!first.isEmpty())
-                result += QLatin1Char('(') + first + QLatin1Char(')');
-        }
-    };
-    for (QChar const c : syntax) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values = QStringList{QString()};
-            inside = true;
-        } else if (c == QLatin1Char(')')) {
-            closeGroup();
-            values.clear();
-            inside = false;
-        } else if (!inside) {
-            result += c;
-        } else if (c == QLatin1Char(',')) {
-            values.append(QString());
-        } else if (c == QLatin1Char('n')) {
-            values.last() = length;
-        } else if (c == QLatin1Char('p')) {
-            values.last() = precision1;
-        } else if (c == QLatin1Char('q')) {
-            values.last() = precision2;
-        } else if (c == QLatin1Char('s')) {
-            values.last() = scale;
-        }
-    }
-    return result;
-}
-
 QStringList PMModel::getDataTypesParsed()
 {
     QStringList parsed;
@@ -593,21 +544,6 @@ void PMModel::doLoadGrammar(QDomElement* element)
 }
 
 // ---- validation rule tables -----------------------------------------------------------
-
-void PMModel::doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
-                                  ValidationDefault const* rules, int count)
-{
-    if (!list || level < ValidationLow || level > ValidationHigh)
-        return;
-    for (int i = 0; i < count; ++i) {
-        char const* severity = level == ValidationLow      ? rules[i].low
-                               : level == ValidationMedium ? rules[i].medium
-                                                           : rules[i].high;
-        VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, QString::fromUtf8(rules[i].rule));
-        doInitValidationProperty(rule, QString::fromUtf8(severity));
-        list->push_back(rule);
-    }
-}
 
 void PMModel::doClearValidations()
 {
@@ -856,22 +792,4 @@ void PMModel::doUpgrade()
     const ModelList references = getModels(QString(), QString(), QStringLiteral("PMReference"), 1);
     for (MVCModel* reference : references)
         static_cast<PMReference*>(reference)->doUpgrade();
-}
-
-QTreeWidgetItem* PMModel::getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard)
-{
-    QString const address = QString::asprintf("%ld", reinterpret_cast<long>(object));
-    if (guard)
-        for (QTreeWidgetItem* item = parent; item; item = item->parent())
-            if (item->text(2) == address)
-                return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, object->getName());
-    row->setText(1, object->getClassName());
-    row->setText(2, address);
-    row->setText(3, QString::number(object->getOID()));
-    for (int column = 4; column < 8; ++column)
-        row->setText(column, QString());
-    row->setIcon(0, QIcon(object->getIcon()));
-    return row;
 }

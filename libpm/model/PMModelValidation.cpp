@@ -16,6 +16,7 @@
 #include "PMTableBase.h"
 #include "PMTrigger.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 #include "PMView.h"
 
 #include <QDebug>
@@ -27,44 +28,11 @@ namespace {
 
 char const* const sourceName = "PMModel";
 
-// The model's own rules.
-PMModel::ValidationDefault const modelRules[] = {
-    {"Model name missing", "Information", "Warning", "Error"},
-    {"Model comment missing", "", "Information", "Warning"},
-    {"Model description missing", "", "", "Information"},
-    {"Model database type missing", "Information", "Warning", "Error"},
-    {"Model database name missing", "", "Information", "Warning"},
-    {"Model target missing", "", "Information", "Warning"},
-    {"Model author missing", "", "Information", "Warning"},
-};
-
 } // namespace
-
-void PMModel::doGatherValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
-{
-    if (!list)
-        return;
-    doAppendValidations(level, list, modelRules, int(std::size(modelRules)));
-    PMReference::getValidations(level, list);
-    PMRule::getValidations(level, list);
-    PMDomain::getValidations(level, list);
-    PMSequence::getValidations(level, list);
-    PMProcedure::getValidations(level, list);
-    PMFunction::getValidations(level, list);
-    PMTrigger::getValidations(level, list);
-    PMTableBase::getValidations(level, list);
-    PMView::getValidations(level, list);
-    PMInherit::getValidations(level, list);
-    PMColumn::getValidations(level, list);
-    PMKey::getValidations(level, list);
-    PMIndex::getValidations(level, list);
-    PMIndexColumn::getValidations(level, list);
-    PMRefExpression::getValidations(level, list);
-}
 
 void PMModel::getValidations(MVCModel::enumValidationLevels level)
 {
-    doGatherValidations(level, &listValidations);
+    PMValidationRules::doGather(level, &listValidations);
     bValidationsIndexed = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -40,7 +41,7 @@ void PMFunction::doPostLoad(bool)
 
 void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Function name missing", "Information", "Warning", "Error"},
         {"Function code missing", "", "Information", "Warning"},
         {"Function comment missing", "", "Information", "Warning"},
@@ -49,5 +50,5 @@ void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<
         {"Function code duplicate", "Information", "Warning", "Error"},
         {"Function definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -40,7 +41,7 @@ void PMProcedure::doPostLoad(bool)
 
 void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Procedure name missing", "Information", "Warning", "Error"},
         {"Procedure code missing", "", "Information", "Warning"},
         {"Procedure comment missing", "", "Information", "Warning"},
@@ -49,5 +50,5 @@ void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Procedure code duplicate", "Information", "Warning", "Error"},
         {"Procedure definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

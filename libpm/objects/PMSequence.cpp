@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -40,7 +41,7 @@ void PMSequence::doPostLoad(bool)
 
 void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Sequence name missing", "", "Information", "Warning"},
         {"Sequence code missing", "", "Information", "Warning"},
         {"Sequence comment missing", "", "", "Information"},
@@ -49,5 +50,5 @@ void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<
         {"Sequence code duplicate", "", "Information", "Warning"},
         {"Sequence not used", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

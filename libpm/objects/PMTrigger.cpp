@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -40,7 +41,7 @@ void PMTrigger::doPostLoad(bool)
 
 void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Trigger name missing", "Information", "Warning", "Error"},
         {"Trigger code missing", "", "Information", "Warning"},
         {"Trigger comment missing", "", "Information", "Warning"},
@@ -49,5 +50,5 @@ void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<V
         {"Trigger code duplicate", "Information", "Warning", "Error"},
         {"Trigger definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -41,7 +42,7 @@ void PMView::doPostLoad(bool pastedOnly)
 
 void PMView::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"View name missing", "", "Information", "Warning"},
         {"View code missing", "", "Information", "Warning"},
         {"View comment missing", "", "", "Information"},
@@ -50,5 +51,5 @@ void PMView::getValidations(MVCModel::enumValidationLevels level, std::list<VTLP
         {"View code duplicate", "", "Information", "Warning"},
         {"View definition missing", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

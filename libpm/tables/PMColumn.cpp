@@ -2,12 +2,14 @@
 
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
+#include "PMDataTypeText.h"
 #include "PMDomain.h"
 #include "PMModel.h"
 #include "PMPropStandIn.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -60,7 +62,7 @@ PMColumn::~PMColumn() = default;
 
 void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Column name missing", "Information", "Warning", "Error"},
         {"Column code missing", "", "Information", "Warning"},
         {"Column comment missing", "", "Information", "Warning"},
@@ -75,7 +77,7 @@ void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VT
         {"Column mandatory flag invalid for data type", "", "Information", "Warning"},
         {"Column data type unknown", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 // ---- navigation ----------------------------------------------------------------
@@ -297,7 +299,7 @@ void PMColumn::setDataTypeWithArgs()
             return;
     }
 
-    fields.dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
+    fields.dataTypeWithArgs = PMDataTypeText::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
 }
 
 QString PMColumn::getDataTypeToDisplay()

@@ -5,6 +5,7 @@
 #include "PMPropertyValues.h"
 #include "PMTableDerived.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QPainter>
 
@@ -24,13 +25,13 @@ PMInherit::~PMInherit() = default;
 
 void PMInherit::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Inherit name missing", "", "", "Information"},
         {"Inherit description missing", "", "Information", "Warning"},
         {"Inherit derived table missing", "Information", "Warning", "Error"},
         {"Inherit base table missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMInherit::getIcon() const

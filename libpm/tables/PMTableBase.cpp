@@ -5,6 +5,7 @@
 #include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMColumn.h"
+#include "PMDependencyRow.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
 #include "PMKey.h"
@@ -13,6 +14,7 @@
 #include "PMPropertyValues.h"
 #include "PMReference.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -52,7 +54,7 @@ PMTableBase::~PMTableBase() = default;
 
 void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Table name missing", "Information", "Warning", "Error"},
         {"Table code missing", "", "Information", "Warning"},
         {"Table comment missing", "", "Information", "Warning"},
@@ -63,7 +65,7 @@ void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Table column not really a foreign key", "", "Information", "Warning"},
         {"Table primary key missing", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 PMModel* PMTableBase::getModel()
@@ -541,7 +543,7 @@ MVCModel* PMTableBase::getProxyUses(DObject const* line)
 
 QTreeWidgetItem* PMTableBase::getDependencies(QTreeWidgetItem* parent)
 {
-    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    QTreeWidgetItem* row = PMDependencyRow::getDependencyRow(this, parent, true);
     if (!row)
         return nullptr;
 
