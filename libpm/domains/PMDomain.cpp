@@ -1,7 +1,6 @@
 #include "PMDomain.h"
 
 #include "PMDataType.h"
-#include "PMDataTypeText.h"
 #include "PMDependencyRow.h"
 #include "PMModel.h"
 #include "PMPropDomain.h"
@@ -58,16 +57,7 @@ void PMDomain::setDataType(QString const& text)
 
 void PMDomain::setDataTypeWithArgs()
 {
-    fields.dataTypeWithArgs.clear();
-    if (fields.dataType.isEmpty())
-        return;
-    PMModel* model = getModel();
-    if (!model)
-        return;
-    PMDataType* type = model->getDataType(fields.dataType);
-    if (!type)
-        return;
-    fields.dataTypeWithArgs = PMDataTypeText::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
+    fields.setDataTypeWithArgs(fields.getDataTypeRecord(getModel()));
 }
 
 // ---- identity, tree and dialogs --------------------------------------------------

@@ -14,9 +14,9 @@ bool doApply(QString const& xml, Apply const& apply)
     QDomElement root = doc.documentElement();
     QString const title = QCoreApplication::translate("PMPropertyValues", "LMEntity");
     if (root.isNull()) {
-        MVCModel::doMessageBox(
-            nullptr, QStringLiteral("WARNING"), title,
-            QCoreApplication::translate("PMPropertyValues", "Invalid XML format.\nCould not find a document element.\n"));
+        MVCModel::doMessageBox(nullptr, QStringLiteral("WARNING"), title,
+                               QCoreApplication::translate(
+                                   "PMPropertyValues", "Invalid XML format.\nCould not find a document element.\n"));
         return false;
     }
     if (root.tagName() != QLatin1String("properties")) {

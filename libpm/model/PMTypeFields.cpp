@@ -1,6 +1,9 @@
 #include "PMTypeFields.h"
 
 #include "MVCModel.h"
+#include "PMDataType.h"
+#include "PMDataTypeText.h"
+#include "PMModel.h"
 
 #include <QDomDocument>
 
@@ -17,11 +20,16 @@ struct FlagField {
 };
 
 TextField const textFields[] = {
-    {QStringLiteral("DataType"), &PMTypeFields::dataType},   {QStringLiteral("Length"), &PMTypeFields::length},
-    {QStringLiteral("Precision1"), &PMTypeFields::precision1}, {QStringLiteral("Precision2"), &PMTypeFields::precision2},
-    {QStringLiteral("Scale"), &PMTypeFields::scale},         {QStringLiteral("Minimum"), &PMTypeFields::minimum},
-    {QStringLiteral("Maximum"), &PMTypeFields::maximum},     {QStringLiteral("Default"), &PMTypeFields::defaultValue},
-    {QStringLiteral("Format"), &PMTypeFields::format},       {QStringLiteral("Unit"), &PMTypeFields::unit},
+    {QStringLiteral("DataType"), &PMTypeFields::dataType},
+    {QStringLiteral("Length"), &PMTypeFields::length},
+    {QStringLiteral("Precision1"), &PMTypeFields::precision1},
+    {QStringLiteral("Precision2"), &PMTypeFields::precision2},
+    {QStringLiteral("Scale"), &PMTypeFields::scale},
+    {QStringLiteral("Minimum"), &PMTypeFields::minimum},
+    {QStringLiteral("Maximum"), &PMTypeFields::maximum},
+    {QStringLiteral("Default"), &PMTypeFields::defaultValue},
+    {QStringLiteral("Format"), &PMTypeFields::format},
+    {QStringLiteral("Unit"), &PMTypeFields::unit},
 };
 
 FlagField const flagFields[] = {
@@ -39,6 +47,17 @@ TextField const longTextFields[] = {
 };
 
 } // namespace
+
+PMDataType* PMTypeFields::getDataTypeRecord(PMModel* model) const
+{
+    return model && !dataType.isEmpty() ? model->getDataType(dataType) : nullptr;
+}
+
+void PMTypeFields::setDataTypeWithArgs(PMDataType const* type)
+{
+    dataTypeWithArgs =
+        type ? PMDataTypeText::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale) : QString();
+}
 
 void PMTypeFields::doSave(QDomDocument* doc, QDomElement& element) const
 {

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 class MVCModel;
+class PMDataType;
+class PMModel;
 class QDomDocument;
 class QDomElement;
 
@@ -31,6 +33,12 @@ struct PMTypeFields {
     QString clientCheck;
     QString description;
     QString annotation;
+
+    // The model's record of the data type, or null.
+    PMDataType* getDataTypeRecord(PMModel* model) const;
+    // The text with arguments from type's syntax and the arguments; empty
+    // without a type.
+    void setDataTypeWithArgs(PMDataType const* type);
 
     // Sets the attributes of the fields that are set (flags as "1", long
     // texts encoded with their size) and appends the "ValueList" child when

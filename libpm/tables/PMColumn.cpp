@@ -2,7 +2,6 @@
 
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
-#include "PMDataTypeText.h"
 #include "PMDomain.h"
 #include "PMModel.h"
 #include "PMPropStandIn.h"
@@ -249,13 +248,9 @@ void PMColumn::setDataType(QString const& text)
 void PMColumn::setDataTypeWithArgs()
 {
     fields.dataTypeWithArgs.clear();
-    if (fields.dataType.isEmpty())
-        return;
     PMModel* model = getModel();
-    if (!model)
-        return;
-    PMDataType* type = model->getDataType(fields.dataType);
-    if (!type) {
+    PMDataType* type = fields.getDataTypeRecord(model);
+    if (!type && model && !fields.dataType.isEmpty()) {
         qsizetype const bracket = fields.dataType.indexOf(QLatin1Char('['));
         if (bracket < 0) {
             // A type text that names a domain exactly (case ignored) takes
@@ -299,7 +294,7 @@ void PMColumn::setDataTypeWithArgs()
             return;
     }
 
-    fields.dataTypeWithArgs = PMDataTypeText::getSyntaxWithArguments(type->syntax, fields.length, fields.precision1, fields.precision2, fields.scale);
+    fields.setDataTypeWithArgs(type);
 }
 
 QString PMColumn::getDataTypeToDisplay()

@@ -206,10 +206,9 @@ QString DLine::getProperties(QDomDocument* doc)
 
 QPixmap DLine::getIcon() const
 {
-    if (!MVCGui::hasGui())
-        return QPixmap();
-    QPixmap icon(16, 16);
-    icon.fill(Qt::transparent);
+    QPixmap icon = MVCGui::getIconCanvas();
+    if (icon.isNull())
+        return icon;
     QPainter painter(&icon);
     painter.setPen(Qt::black);
     painter.drawLine(2, 13, 13, 2);
@@ -279,7 +278,8 @@ void DLine::doRestoreGlue()
         int oid;
         char const* attribute;
     };
-    for (Stored const& stored : {Stored{EndBegin, nGlueBeginOID, "GlueBegin"}, Stored{EndEnd, nGlueEndOID, "GlueEnd"}}) {
+    Stored const ends[] = {{EndBegin, nGlueBeginOID, "GlueBegin"}, {EndEnd, nGlueEndOID, "GlueEnd"}};
+    for (Stored const& stored : ends) {
         if (stored.oid <= 0)
             continue;
         DObject* partner = qobject_cast<DObject*>(diagram->getChild(stored.oid));

@@ -90,10 +90,9 @@ QString DRectangle::getProperties(QDomDocument* doc)
 
 QPixmap DRectangle::getIcon() const
 {
-    if (!MVCGui::hasGui())
-        return QPixmap();
-    QPixmap icon(16, 16);
-    icon.fill(Qt::transparent);
+    QPixmap icon = MVCGui::getIconCanvas();
+    if (icon.isNull())
+        return icon;
     QPainter painter(&icon);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);

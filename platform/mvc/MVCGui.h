@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+
 // What the running application can show; a command-line host may have none.
 namespace MVCGui {
 
@@ -7,5 +9,7 @@ namespace MVCGui {
 bool hasGui();
 // A widget application runs: styles and widgets can be used.
 bool hasWidgets();
+// A transparent 16x16 pixmap to paint an icon on; null without a GUI.
+QPixmap getIconCanvas();
 
 } // namespace MVCGui

@@ -354,8 +354,8 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     domain->doPostLoad(false);
     QString const text = out.texts().join(QLatin1Char('\n'));
     EXPECT_EQ(out.texts().size(), 2) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object (Path \"0\", Class \"PMRule\", Name \"r\").")), 1)
-        << text.toStdString();
+    QString const noPath = QStringLiteral("ERROR: Could not find Used object (Path \"0\", Class \"PMRule\", Name \"r\").");
+    EXPECT_EQ(text.count(noPath), 1) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object (Path \"77\"")), 1) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());
