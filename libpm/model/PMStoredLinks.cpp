@@ -37,11 +37,6 @@ void PMStoredLinks::doLoadChildren(QDomElement const& element, char const* sourc
                                 QStringLiteral("Unknown XML element discarded (%1)").arg(child.tagName()));
 }
 
-void PMStoredLinks::append(QString const& className, QString const& name, QString const& path)
-{
-    listLinks.append(Link{path, className, name});
-}
-
 void PMStoredLinks::doResolve(MVCModel* object, char const* source, int line, Special const& special)
 {
     if (!object)

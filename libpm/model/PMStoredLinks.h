@@ -24,25 +24,16 @@ public:
     // the link itself, so that no uses and used-by pair is made.
     using Special = std::function<bool(MVCModel* used)>;
 
-    // Stores the link of one "Uses" element ("Path" defaults to "0").
-    void doLoad(QDomElement const& uses);
     // Stores child when it is a "Uses" element; answers whether it was.
     bool doLoadChild(QDomElement const& child);
     // Reads every child of element: the "Uses" ones are stored, the others
     // are reported as discarded under source.
     void doLoadChildren(QDomElement const& element, char const* source, int line);
-    // A pending link recorded by other means than a file.
-    void append(QString const& className, QString const& name, QString const& path);
-
     // Makes object's links: only to an object that is (or inherits) the
     // class the link names (a link without a class is taken by its path);
     // every link that cannot be made is reported once under source. Empties
     // the buffer.
     void doResolve(MVCModel* object, char const* source, int line, Special const& special = {});
-
-    QList<Link> const& getLinks() const { return listLinks; }
-    bool isEmpty() const { return listLinks.isEmpty(); }
-    void clear() { listLinks.clear(); }
 
     // Appends a "Uses" child per object that object uses, in list order.
     // While the model's diagram saves used objects, each used business rule
@@ -50,5 +41,8 @@ public:
     static void doSave(QDomDocument* doc, QDomElement* element, MVCModel* object, char const* alsoCarried = nullptr);
 
 private:
+    // Stores the link of one "Uses" element ("Path" defaults to "0").
+    void doLoad(QDomElement const& uses);
+
     QList<Link> listLinks;
 };
