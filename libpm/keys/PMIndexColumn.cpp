@@ -5,6 +5,7 @@
 #include "PMIndex.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 
@@ -20,11 +21,11 @@ PMIndexColumn::~PMIndexColumn() = default;
 
 void PMIndexColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Index Column name missing", "Information", "Warning", "Error"},
         {"Index Column not in table", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMIndexColumn::getIcon() const

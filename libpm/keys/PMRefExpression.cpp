@@ -6,6 +6,7 @@
 #include "PMModel.h"
 #include "PMReference.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 
@@ -24,11 +25,11 @@ PMRefExpression::~PMRefExpression() = default;
 
 void PMRefExpression::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Reference Expression child column missing", "Information", "Warning", "Error"},
         {"Reference Expression parent column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMRefExpression::setName(QString const&)

@@ -17,11 +17,9 @@
 
 #include <QDebug>
 #include <QDialog>
-#include <QIcon>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -458,53 +456,6 @@ QString PMModel::parseDataType(QString& syntax)
     return result;
 }
 
-QString PMModel::getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
-                                        QString const& precision2, QString const& scale)
-{
-    QString result;
-    QStringList values;
-    bool inside = false;
-    auto closeGroup = [&]() {
-        if (values.size() == 1) {
-            if (!values.at(0).isEmpty())
-                result += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-        } else if (values.size() == 2) {
-            QString const& first = values.at(0);
-            QString const& second = values.at(1);
-            if (!second.isEmpty())
-                result += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') +
-                          second + QLatin1Char(')');
-            else if (!first.isEmpty())
-                result += QLatin1Char('(') + first + QLatin1Char(')');
-        }
-    };
-    for (QChar const c : syntax) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values = QStringList{QString()};
-            inside = true;
-        } else if (c == QLatin1Char(')')) {
-            closeGroup();
-            values.clear();
-            inside = false;
-        } else if (!inside) {
-            result += c;
-        } else if (c == QLatin1Char(',')) {
-            values.append(QString());
-        } else if (c == QLatin1Char('n')) {
-            values.last() = length;
-        } else if (c == QLatin1Char('p')) {
-            values.last() = precision1;
-        } else if (c == QLatin1Char('q')) {
-            values.last() = precision2;
-        } else if (c == QLatin1Char('s')) {
-            values.last() = scale;
-        }
-    }
-    return result;
-}
-
 QStringList PMModel::getDataTypesParsed()
 {
     QStringList parsed;
@@ -593,21 +544,6 @@ void PMModel::doLoadGrammar(QDomElement* element)
 }
 
 // ---- validation rule tables -----------------------------------------------------------
-
-void PMModel::doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
-                                  ValidationDefault const* rules, int count)
-{
-    if (!list || level < ValidationLow || level > ValidationHigh)
-        return;
-    for (int i = 0; i < count; ++i) {
-        char const* severity = level == ValidationLow      ? rules[i].low
-                               : level == ValidationMedium ? rules[i].medium
-                                                           : rules[i].high;
-        VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, QString::fromUtf8(rules[i].rule));
-        doInitValidationProperty(rule, QString::fromUtf8(severity));
-        list->push_back(rule);
-    }
-}
 
 void PMModel::doClearValidations()
 {
@@ -856,99 +792,4 @@ void PMModel::doUpgrade()
     const ModelList references = getModels(QString(), QString(), QStringLiteral("PMReference"), 1);
     for (MVCModel* reference : references)
         static_cast<PMReference*>(reference)->doUpgrade();
-}
-
-// ---- "Uses" children ---------------------------------------------------------------------
-
-void PMModel::doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object, char const* alsoCarried)
-{
-    if (!doc || !element || !object)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (MVCModel* used : object->getListUses()) {
-        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
-        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
-        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
-        uses.setAttribute(QStringLiteral("Name"), used->getName());
-        element->appendChild(uses);
-
-        bool const carried = used->inherits("PMRule") || (alsoCarried && used->inherits(alsoCarried));
-        if (model && model->getSaveUsed() && carried && !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
-            used->doSave(doc, &model->getSaveUsedElement(), false);
-        }
-    }
-}
-
-void PMModel::doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes,
-                                 QStringList* names, char const* source)
-{
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Uses"))
-            doLoadUses(&child, paths, classes, names);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", source, __LINE__, qPrintable(child.tagName()));
-    }
-}
-
-void PMModel::doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names)
-{
-    if (!uses)
-        return;
-    if (paths)
-        paths->append(uses->attribute(QStringLiteral("Path"), QStringLiteral("0")));
-    if (classes)
-        classes->append(uses->attribute(QStringLiteral("Class")));
-    if (names)
-        names->append(uses->attribute(QStringLiteral("Name")));
-}
-
-VTLObjectPathList PMModel::getObjectPath(QString const& path)
-{
-    VTLObjectPathList items;
-    const QStringList parts = path.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString const& part : parts)
-        items.append(VTLObjectPathItem(VTLObjectPathItem::TypeOID, part.trimmed().toInt()));
-    return items;
-}
-
-void PMModel::doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
-                             char const* sourceFile, int line)
-{
-    if (!object || !paths)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (QString const& path : std::as_const(*paths)) {
-        MVCModel* used = model ? model->getModel(getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceFile, line);
-            continue;
-        }
-        object->doUsesAdd(used);
-        used->doUsedByAdd(object);
-    }
-    std::fflush(stdout);
-    paths->clear();
-    if (classes)
-        classes->clear();
-    if (names)
-        names->clear();
-}
-
-QTreeWidgetItem* PMModel::getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard)
-{
-    QString const address = QString::asprintf("%ld", reinterpret_cast<long>(object));
-    if (guard)
-        for (QTreeWidgetItem* item = parent; item; item = item->parent())
-            if (item->text(2) == address)
-                return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, object->getName());
-    row->setText(1, object->getClassName());
-    row->setText(2, address);
-    row->setText(3, QString::number(object->getOID()));
-    for (int column = 4; column < 8; ++column)
-        row->setText(column, QString());
-    row->setIcon(0, QIcon(object->getIcon()));
-    return row;
 }

@@ -1,16 +1,20 @@
 #include "PMTableBase.h"
 
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMColumn.h"
+#include "PMDependencyRow.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMPropStandIn.h"
+#include "PMPropertyValues.h"
 #include "PMReference.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -50,7 +54,7 @@ PMTableBase::~PMTableBase() = default;
 
 void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Table name missing", "Information", "Warning", "Error"},
         {"Table code missing", "", "Information", "Warning"},
         {"Table comment missing", "", "Information", "Warning"},
@@ -61,7 +65,7 @@ void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Table column not really a foreign key", "", "Information", "Warning"},
         {"Table primary key missing", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 PMModel* PMTableBase::getModel()
@@ -402,22 +406,11 @@ QString PMTableBase::getProperties(QDomDocument* doc)
 
 void PMTableBase::slotApplyProperties(QString xml)
 {
-    QDomDocument doc(QStringLiteral("object"));
-    doc.setContent(xml);
-    QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
-                     tr("Invalid XML format.\nCould not find a document element.\n"));
-        return;
-    }
-    if (root.tagName() != QLatin1String("properties")) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
-        return;
-    }
-    for (QDomElement child = root.firstChildElement(QStringLiteral("Code")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("Code")))
-        setCode(child.attribute(QStringLiteral("value")));
-    if (PMModel* model = getModel())
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code"))
+            setCode(value);
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
         model->update();
 }
 
@@ -439,7 +432,7 @@ QDomElement PMTableBase::doSave(QDomDocument* doc, QDomElement* parent, bool sel
         column->doSave(doc, &element);
     for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex"))
         index->doSave(doc, &element);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     // Keys of both kinds of table: a reference glued to a derived table
     // gives it one too.
     for (PMKey* key : childrenOf<PMKey>(this, "PMKey"))
@@ -461,8 +454,8 @@ bool PMTableBase::doLoad(QDomElement* element)
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
-        if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        if (storedLinks.doLoadChild(child)) {
+            // kept for the post-load
         } else if (tag == QLatin1String("PMColumn")) {
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
@@ -497,20 +490,14 @@ void PMTableBase::doPreSave()
 void PMTableBase::doPostLoad(bool pastedOnly)
 {
     DRectangle::doPostLoad(pastedOnly);
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            qDebug("[%s][%d] : Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        if (qobject_cast<PMReference*>(used)) {
-            qDebug("[%s][%d] : skip reference Used object %s.\n", sourceName, __LINE__, qPrintable(used->getName()));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
+    // A reference line is linked through the table's keys, not here.
+    storedLinks.doResolve(this, sourceName, __LINE__, [](MVCModel* used) {
+        bool const line = qobject_cast<PMReference*>(used) != nullptr;
+        if (line)
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral(": skip reference Used object %1.").arg(used->getName()));
+        return line;
+    });
 
     const ModelList objects = getModels(QString(), QString(), QString(), -1);
     for (MVCModel* object : objects) {
@@ -556,7 +543,7 @@ MVCModel* PMTableBase::getProxyUses(DObject const* line)
 
 QTreeWidgetItem* PMTableBase::getDependencies(QTreeWidgetItem* parent)
 {
-    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    QTreeWidgetItem* row = PMDependencyRow::getDependencyRow(this, parent, true);
     if (!row)
         return nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DRectangle.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -92,9 +93,7 @@ protected:
     // Draws "+" just under the box.
     static void drawMoreMark(QPainter* painter, QRect const& r, int lineHeight);
 
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, char const* caption);

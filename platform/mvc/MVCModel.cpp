@@ -1,6 +1,7 @@
 #include "MVCModel.h"
 
 #include "MVCControllerListViewItem.h"
+#include "MVCGui.h"
 #include "MVCModelFile.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ QPointer<QWidget>& editorParent()
 {
     static QPointer<QWidget> parent;
     return parent;
-}
-
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 bool matches(MVCModel const* object, QString const& name, QString const& schema, char const* className)
@@ -739,7 +735,7 @@ void MVCModel::insertPixmapIntoCache(QString const& name, QPixmap* pixmap)
 
 void MVCModel::doCachePixmap(QString const& name, QString const& resource)
 {
-    if (pixmapCache().contains(name) || !hasGui())
+    if (pixmapCache().contains(name) || !MVCGui::hasGui())
         return;
     QPixmap pixmap(resource);
     if (!pixmap.isNull())
@@ -807,7 +803,7 @@ void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString co
     std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
     std::fflush(stderr);
     // Only a visible desktop shows a box; offscreen and tests must never block.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+    if (!MVCGui::hasWidgets() ||
         QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return;

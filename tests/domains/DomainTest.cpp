@@ -1,5 +1,6 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
 #include "PMTableBase.h"
@@ -367,10 +368,13 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     PMDomain* domain = newDomain(project.model);
     domain->doLoad(&element);
     EXPECT_TRUE(domain->getListUses().isEmpty()) << "nothing is linked before the post-load";
-    StdoutCapture out;
+    Diagnostics::Capture out;
     domain->doPostLoad(false);
-    QString const text = out.getText();
-    EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object.")), 2) << text.toStdString();
+    QString const text = out.texts().join(QLatin1Char('\n'));
+    EXPECT_EQ(out.texts().size(), 2) << text.toStdString();
+    QString const noPath = QStringLiteral("ERROR: Could not find Used object (Path \"0\", Class \"PMRule\", Name \"r\").");
+    EXPECT_EQ(text.count(noPath), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object (Path \"77\"")), 1) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());
 }

@@ -1,6 +1,8 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "MVCModelFile.h"
+#include "PMObjectPath.h"
 #include "PMRule.h"
 #include "TestSupport.h"
 
@@ -503,11 +505,12 @@ TEST(ModelXml, UsesAreResolvedAfterTheLastElement)
         element.insertBefore(doc.importNode(user, true), first);
 
     TestModel loaded;
-    StdoutCapture out;
+    Diagnostics::Capture out;
     QString error;
     ASSERT_TRUE(loaded.doLoadDocument(&element, &error)) << qPrintable(error);
-    QString const printed = out.getText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object\\.$"),
+    QString const printed = out.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object "
+                                                  "\\(Path \"999\", Class \"\", Name \"\"\\)\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)
                     .hasMatch())
@@ -567,7 +570,7 @@ TEST(ModelXml, StoredPathsSplitAtCommas)
     };
     Case const cases[] = {{"12,,34", {12, 34}}, {"7", {7}}, {"", {}}, {",3,", {3}}, {"1,2,3", {1, 2, 3}}};
     for (Case const& c : cases) {
-        VTLObjectPathList path = PMModel::getObjectPath(QString::fromLatin1(c.path));
+        VTLObjectPathList path = PMObjectPath::fromString(QString::fromLatin1(c.path));
         QList<int> ids;
         for (VTLObjectPathItem const& item : path) {
             EXPECT_EQ(item.getType(), VTLObjectPathItem::TypeOID);

@@ -1,5 +1,6 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
@@ -405,9 +406,9 @@ TEST(TableXmlTest, PostLoadReportsUnknownAndSkipsReferenceUses)
                                   "<Uses Path='7' Class='PMReference' Name='r'/></PMTableNormal>"));
     QDomElement element = doc.documentElement();
     table->doLoad(&element);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     table->doPostLoad(false);
-    EXPECT_TRUE(debug.contains(QStringLiteral("Could not find Used object")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("Could not find Used object (Path \"99\"")));
     EXPECT_TRUE(debug.contains(QStringLiteral("skip reference Used object")));
     EXPECT_TRUE(table->getListUses().isEmpty());
 }
