@@ -12,11 +12,10 @@
 
 #include <functional>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 
-using Project = ModelProject<TestModel>;
 
 MVCModel* findObject(PMModel* model, char const* className, char const* name)
 {
