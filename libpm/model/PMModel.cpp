@@ -686,7 +686,11 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
 
     if (!selectedOnly) {
         doSaveValidation(doc, element);
+        if (!doWriteSaved(element))
+            return false;
         doSaveGrammar(doc, element);
+        if (!doWriteSaved(element))
+            return false;
     }
 
     // While used objects are saved along (copying), an object that a saved
@@ -706,6 +710,8 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
             if ((!selectedOnly || object->selected()) && !(getSaveUsed() && saved.contains(object))) {
                 qsizetype const before = savedAlong.size();
                 object->doSave(doc, element, false);
+                if (!selectedOnly && !doWriteSaved(element))
+                    return false;
                 if (getSaveUsed()) {
                     noteSavedAlong(before);
                     savedAlong.append(object);
