@@ -4,6 +4,8 @@
 #include "PMDomain.h"
 #include "PMFunction.h"
 #include "PMInherit.h"
+#include "PMModelDocument.h"
+#include "PMModelFactory.h"
 #include "PMModelPrivate.h"
 #include "PMProcedure.h"
 #include "PMReference.h"
@@ -855,6 +857,12 @@ void PMModel::doPostLoad()
                          object->metaObject()->className());
     }
     std::fflush(stdout);
+}
+
+MVCModelFile* PMModel::getNewDocument()
+{
+    PMModelFactory* factory = PMModelDocument::getFactory(getModule());
+    return factory ? factory->getNewModel(nullptr) : nullptr;
 }
 
 void PMModel::doUpgrade()

@@ -4,6 +4,9 @@
 #include "MVCModelFile.h"
 #include "PMDataType.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
+
+#include <QBuffer>
 
 #include <QDomDocument>
 #include <QSet>
@@ -99,22 +102,22 @@ inline QDomElement saveDocument(PMModel* model, QDomDocument* doc, bool* done = 
 // The model written as a model file's text, as the framework saves it.
 inline QString saveText(PMModel* model)
 {
-    QDomDocument doc;
-    saveDocument(model, &doc);
-    return QString::fromUtf8(MVCModelFile::toXml(doc));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::write(model, &buffer, &result))
+        return QString();
+    return QString::fromUtf8(buffer.data());
 }
 
 // Reads a model file's text into the project's model; answers whether it
 // parsed and loaded without error.
 template <typename Model>
-bool loadText(ModelProject<Model>* project, QString const& text)
+bool loadText(ModelProject<Model>* project, QString const& text, PMModelDocument::Result* result = nullptr)
 {
-    QDomDocument doc;
-    if (!doc.setContent(text))
-        return false;
-    QDomElement element = doc.documentElement().firstChildElement();
-    QString error;
-    return project->model->doLoadDocument(&element, &error);
+    PMModelDocument::Result local;
+    return PMModelDocument::read(text.toUtf8(), QStringLiteral("text"), project->model, PMModelDocument::Options(),
+                                 result ? result : &local);
 }
 
 // One validation finding as the signal carries it.
