@@ -253,14 +253,15 @@ bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
     errno = 0;
     if (!doWriteFile(&file, &reason)) {
         int const saved = errno;
-        file.cancelWriting();
-        // A cancelled save answers its own reason.
-        if (reason == QLatin1String("saving was cancelled") && error) {
-            *error = reason;
-            return false;
-        }
         if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
             reason = getReason(file, saved);
+        file.cancelWriting();
+        // A cancelled save answers its own reason.
+        if (reason == QLatin1String("saving was cancelled")) {
+            if (error)
+                *error = reason;
+            return false;
+        }
         return fail(reason);
     }
     errno = 0;
