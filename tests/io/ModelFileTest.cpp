@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,6 +403,34 @@ TEST(ModelFileSave, ADirectoryIsNoTarget)
     EXPECT_FALSE(PMModelDocument::save(generated.model, dir.path(), &result));
     ASSERT_EQ(result.errors.size(), 1);
     EXPECT_EQ(result.errors.first(), dir.path() + QStringLiteral(": cannot write: is a directory"));
+}
+
+TEST(ModelFileSave, TheNewFileKeepsTheOwnerGroupAndModeOfTheOld)
+{
+    SQLiteModule module;
+    QTemporaryDir dir;
+    QString const file = dir.filePath(QStringLiteral("m.pmx"));
+    QByteArray const name = QFile::encodeName(file);
+    Generated generated(2);
+    PMModelDocument::Result result;
+    ASSERT_TRUE(PMModelDocument::save(generated.model, file, &result));
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    // Only the superuser may give a file away; others keep their own.
+    bool const giveAway = ::geteuid() == 0;
+    if (giveAway) {
+        ASSERT_EQ(::chown(name.constData(), 12345, 12346), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    generated.model->setName(QStringLiteral("changed"));
+    ASSERT_TRUE(PMModelDocument::save(generated.model, file, &result));
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_TRUE(testsupport::readFile(file).contains("Name=\"changed\""));
 }
 
 TEST(ModelFileOpen, SlotOpenReplacesTheContentOnlyWhenTheFileLoads)
