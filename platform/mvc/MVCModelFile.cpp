@@ -270,6 +270,13 @@ bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
         file.cancelWriting();
         return fail(why);
     }
+    // The data reaches the disk before the name does; some file systems
+    // report a full disk only here.
+    if (::fsync(file.handle()) != 0) {
+        QString const why = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return fail(why);
+    }
     errno = 0;
     if (!file.commit())
         return fail(getReason(file, errno));
