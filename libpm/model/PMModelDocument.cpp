@@ -5,7 +5,6 @@
 #include "PMModel.h"
 #include "PMModelFactory.h"
 
-#include <QFileInfo>
 #include <QMap>
 
 namespace {
