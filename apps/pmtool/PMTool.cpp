@@ -1,10 +1,11 @@
 #include "PMTool.h"
 
 #include "MVCContainer.h"
-#include "ModuleRegistry.h"
 #include "PMDataType.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
 #include "PMModelFactory.h"
+#include "SQLiteModelFactory.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -176,14 +177,25 @@ QString getPathText(VTLObjectPathList const& path, PMModel* model)
     return names.join(QLatin1Char('/'));
 }
 
+// The database modules pmtool opens.
+void registerModules()
+{
+    static SQLiteModelFactory sqlite;
+    PMModelDocument::registerModule(&sqlite);
+}
+
 } // namespace
 
-PMTool::PMTool() = default;
+PMTool::PMTool()
+{
+    registerModules();
+}
 
 PMTool::~PMTool() = default;
 
 QString PMTool::getUsage()
 {
+    registerModules();
     return QStringLiteral(
         "Usage:\n"
         "  pmtool new --db MODULE FILE          write an empty model file (modules: %1)\n"
@@ -191,7 +203,7 @@ QString PMTool::getUsage()
         "  pmtool resave FILE [-o OUT]          load the model and save it again (to OUT)\n"
         "  pmtool validate FILE [--level L]     check the model; L is Low, Medium or High (default)\n"
         "Exit codes: 0 done, 1 validation found an error, 2 failure.")
-        .arg(ModuleRegistry::getNames().join(QStringLiteral(", ")));
+        .arg(PMModelDocument::getModuleNames().join(QStringLiteral(", ")));
 }
 
 int PMTool::run(QStringList const& arguments)
@@ -241,16 +253,20 @@ int PMTool::doNew(QStringList const& arguments)
     QString const module = parsed.options.value(QStringLiteral("--db"));
     QString const fileName = parsed.positional.first();
 
-    PMModelFactory* factory = ModuleRegistry::getFactory(module);
-    if (!factory)
+    if (!PMModelDocument::getFactory(module))
         return doFail(QStringLiteral("unknown database module '%1' (known: %2)")
-                          .arg(module, ModuleRegistry::getNames().join(QStringLiteral(", "))));
+                          .arg(module, PMModelDocument::getModuleNames().join(QStringLiteral(", "))));
     // An existing model is never replaced by an empty one.
+    if (QFileInfo(fileName).isDir())
+        return doFail(QStringLiteral("%1: is a directory; not overwritten").arg(fileName));
     if (QFileInfo::exists(fileName))
         return doFail(QStringLiteral("%1: already exists; not overwritten").arg(fileName));
 
     pproject = std::make_unique<MVCContainer>(nullptr, "Project");
-    PMModel* model = factory->getNewModel(pproject.get());
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::create(module, pproject.get(), &result);
+    if (!model)
+        return doFail(result.errors.join(QLatin1Char('\n')));
     model->setName(QFileInfo(fileName).completeBaseName());
     return doSave(model, fileName) ? ExitOk : ExitFailure;
 }
@@ -300,9 +316,22 @@ int PMTool::doInfo(QStringList const& arguments)
 
 int PMTool::doResave(QStringList const& arguments)
 {
+    // "--force" takes no value: taken out before the options are parsed.
+    QStringList rest;
+    bool force = false;
+    bool optionsDone = false;
+    for (QString const& argument : arguments) {
+        if (!optionsDone && argument == QLatin1String("--force")) {
+            force = true;
+            continue;
+        }
+        if (argument == QLatin1String("--"))
+            optionsDone = true;
+        rest << argument;
+    }
     Arguments parsed;
     QString problem;
-    if (!parseArguments(arguments, {QStringLiteral("-o")}, &parsed, &problem))
+    if (!parseArguments(rest, {QStringLiteral("-o")}, &parsed, &problem))
         return doUsageError(problem);
     if (parsed.positional.size() != 1)
         return doUsageError(QStringLiteral("resave: give exactly one model file"));
@@ -310,9 +339,16 @@ int PMTool::doResave(QStringList const& arguments)
     QString const target = parsed.options.value(QStringLiteral("-o"), fileName);
     if (target.isEmpty())
         return doUsageError(QStringLiteral("resave: the output file (-o) is empty"));
-    PMModel* model = doOpen(fileName);
+    bool newer = false;
+    PMModel* model = doOpen(fileName, -1, &newer);
     if (!model)
         return ExitFailure;
+    // What a newer format holds beyond this version would be lost.
+    if (newer && !force && QFileInfo(target).exists() &&
+        QFileInfo(target).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+        return doFail(QStringLiteral("%1: written by a newer version of the model file format; not overwritten "
+                                     "(--force overwrites it)")
+                          .arg(target));
     return doSave(model, target) ? ExitOk : ExitFailure;
 }
 
@@ -333,11 +369,9 @@ int PMTool::doValidate(QStringList const& arguments)
     else if (levelText.compare(QLatin1String("High"), Qt::CaseInsensitive) != 0)
         return doUsageError(QStringLiteral("validate: unknown level '%1' (Low, Medium or High)").arg(levelText));
 
-    PMModel* model = doOpen(parsed.positional.first());
+    PMModel* model = doOpen(parsed.positional.first(), level);
     if (!model)
         return ExitFailure;
-
-    model->doApplyValidationLevel(level);
 
     int errors = 0;
     QObject receiver;
@@ -357,48 +391,27 @@ int PMTool::doValidate(QStringList const& arguments)
     return errors > 0 ? ExitFindings : ExitOk;
 }
 
-PMModel* PMTool::doOpen(QString const& fileName)
+PMModel* PMTool::doOpen(QString const& fileName, int level, bool* newerFormat)
 {
-    QString module;
-    QString error;
-    if (!MVCModelFile::doReadFile(fileName, &doc, &module, &error)) {
-        printMessage(error);
-        return nullptr;
-    }
-    if (module.isEmpty()) {
-        printMessage(QStringLiteral("%1: the model file names no database module").arg(fileName));
-        return nullptr;
-    }
-    PMModelFactory* factory = ModuleRegistry::getFactory(module);
-    if (!factory) {
-        printMessage(QStringLiteral("%1: unknown database module '%2'").arg(fileName, module));
-        return nullptr;
-    }
-
     pproject = std::make_unique<MVCContainer>(nullptr, "Project");
-    PMModel* model = factory->getNewModel(pproject.get());
-    QDomElement element = MVCModelFile::getDocumentElement(doc);
-    if (element.tagName() != model->getClassName()) {
-        printMessage(QStringLiteral("%1:%2:%3: the model element <%4> is not a model of module '%5' (expected <%6>)")
-                         .arg(fileName)
-                         .arg(element.lineNumber())
-                         .arg(element.columnNumber())
-                         .arg(element.tagName(), module, model->getClassName()));
-        return nullptr;
-    }
-    if (!model->doLoadDocument(&element, &error)) {
-        printMessage(QStringLiteral("%1: %2").arg(fileName, error));
-        return nullptr;
-    }
-    model->setFileName(fileName);
+    PMModelDocument::Options options;
+    options.validationLevel = level;
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::open(fileName, pproject.get(), options, &result);
+    for (QString const& warning : std::as_const(result.warnings))
+        printMessage(QStringLiteral("warning: ") + warning);
+    for (QString const& error : std::as_const(result.errors))
+        printMessage(error);
+    if (newerFormat)
+        *newerFormat = result.newerFormat;
     return model;
 }
 
 bool PMTool::doSave(PMModel* model, QString const& fileName)
 {
-    QString error;
-    if (!model->doSaveFile(fileName, &error)) {
-        printMessage(error.isEmpty() ? QStringLiteral("%1: cannot write").arg(fileName) : error);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::save(model, fileName, &result)) {
+        printMessage(result.errors.join(QLatin1Char('\n')));
         return false;
     }
     return true;

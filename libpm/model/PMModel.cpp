@@ -4,6 +4,8 @@
 #include "PMDomain.h"
 #include "PMFunction.h"
 #include "PMInherit.h"
+#include "PMModelDocument.h"
+#include "PMModelFactory.h"
 #include "PMModelPrivate.h"
 #include "PMProcedure.h"
 #include "PMReference.h"
@@ -622,7 +624,11 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
 
     if (!selectedOnly) {
         doSaveValidation(doc, element);
+        if (!doWriteSaved(element))
+            return false;
         doSaveGrammar(doc, element);
+        if (!doWriteSaved(element))
+            return false;
     }
 
     // While used objects are saved along (copying), an object that a saved
@@ -642,6 +648,8 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
             if ((!selectedOnly || object->selected()) && !(getSaveUsed() && saved.contains(object))) {
                 qsizetype const before = savedAlong.size();
                 object->doSave(doc, element, false);
+                if (!selectedOnly && !doWriteSaved(element))
+                    return false;
                 if (getSaveUsed()) {
                     noteSavedAlong(before);
                     savedAlong.append(object);
@@ -785,6 +793,12 @@ void PMModel::doPostLoad()
                          object->metaObject()->className());
     }
     std::fflush(stdout);
+}
+
+MVCModelFile* PMModel::getNewDocument()
+{
+    PMModelFactory* factory = PMModelDocument::getFactory(getModule());
+    return factory ? factory->getNewModel(nullptr) : nullptr;
 }
 
 void PMModel::doUpgrade()

@@ -155,6 +155,8 @@ public:
     void doPreSave() override;
     void doPostLoad() override;
     void doUpgrade() override;
+    // A new empty model of the same module (for slotOpen), or null.
+    MVCModelFile* getNewDocument() override;
     using DDiagram::doLoad;
     using DDiagram::doPostLoad;
     using DDiagram::doSave;

@@ -514,9 +514,12 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
+    int line = -1;
+    int column = -1;
+    MVCModelFile::getPosition(*element, &line, &column);
     QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
-                          .arg(element->lineNumber())
-                          .arg(element->columnNumber())
+                          .arg(line)
+                          .arg(column)
                           .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
     std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))

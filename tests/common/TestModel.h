@@ -7,6 +7,7 @@
 #include "PMDomain.h"
 #include "PMFunction.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
 #include "PMProcedure.h"
 #include "PMReference.h"
 #include "PMRule.h"
@@ -15,6 +16,8 @@
 #include "PMTableNormal.h"
 #include "PMTrigger.h"
 #include "PMView.h"
+
+#include <QBuffer>
 
 #include <QDomDocument>
 #include <QSet>
@@ -131,21 +134,21 @@ inline QDomElement saveDocument(PMModel* model, QDomDocument* doc, bool* done = 
 // The model written as a model file's text, as the framework saves it.
 inline QString saveText(PMModel* model)
 {
-    QDomDocument doc;
-    saveDocument(model, &doc);
-    return QString::fromUtf8(MVCModelFile::toXml(doc));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::write(model, &buffer, &result))
+        return QString();
+    return QString::fromUtf8(buffer.data());
 }
 
 // Reads a model file's text into the project's model; answers whether it
 // parsed and loaded without error.
-inline bool loadText(Project* project, QString const& text)
+inline bool loadText(Project* project, QString const& text, PMModelDocument::Result* result = nullptr)
 {
-    QDomDocument doc;
-    if (!doc.setContent(text))
-        return false;
-    QDomElement element = doc.documentElement().firstChildElement();
-    QString error;
-    return project->model->doLoadDocument(&element, &error);
+    PMModelDocument::Result local;
+    return PMModelDocument::read(text.toUtf8(), QStringLiteral("text"), project->model, PMModelDocument::Options(),
+                                 result ? result : &local);
 }
 
 // The direct children of element with the tag, in document order.
