@@ -1,5 +1,6 @@
 #include "PMDomain.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMModel.h"
 #include "PMPropDomain.h"
@@ -202,7 +203,8 @@ bool PMDomain::doLoad(QDomElement* element)
         else if (tag == QLatin1String("Uses"))
             PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
     }
     return ok;
 }

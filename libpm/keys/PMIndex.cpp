@@ -1,12 +1,12 @@
 #include "PMIndex.h"
 
+#include "Diagnostics.h"
 #include "PMIndexColumn.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
 
 #include <QDebug>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -124,7 +124,8 @@ bool PMIndex::doLoad(QDomElement* element)
         } else if (tag == QLatin1String("Uses")) {
             PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     return result;
@@ -136,11 +137,11 @@ void PMIndex::doPostLoad(bool)
     for (QString const& path : std::as_const(listUsesPath)) {
         MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
         if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Could not find Used object."));
             continue;
         }
         doUsesAdd(used);
         used->doUsedByAdd(this);
     }
-    std::fflush(stdout);
 }

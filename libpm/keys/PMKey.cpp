@@ -1,5 +1,6 @@
 #include "PMKey.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -14,7 +15,6 @@
 #include <QDomCDATASection>
 #include <QIcon>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -290,8 +290,8 @@ bool PMKey::doLoad(QDomElement* element)
         } else if (tag == QLatin1String("Uses")) {
             PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
-                   qPrintable(getName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1) for %2").arg(tag, getName()));
         }
     }
     return true;
@@ -303,7 +303,8 @@ void PMKey::doPostLoad(bool pastedOnly)
     for (QString const& path : std::as_const(listUsesPath)) {
         MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
         if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Could not find Used object."));
             continue;
         }
         if (PMColumn* column = qobject_cast<PMColumn*>(used)) {
@@ -314,7 +315,6 @@ void PMKey::doPostLoad(bool pastedOnly)
         doUsesAdd(used);
         used->doUsedByAdd(this);
     }
-    std::fflush(stdout);
     if (foreign)
         return;
     if (primary)

@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -24,7 +25,6 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -563,7 +563,8 @@ void PMModel::doLoadGrammar(QDomElement* element)
             continue;
         QDomElement child = node.toElement();
         if (child.tagName() != QLatin1String("PMDataType")) {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(child.tagName()));
             continue;
         }
         PMDataType* type = new PMDataType;
@@ -647,8 +648,9 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            qDebug("[%s][%d] Malformed number (%s) in attribute %s, kept the current value", sourceName, __LINE__,
-                   qPrintable(element->attribute(attribute)), qPrintable(attribute));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Malformed number (%1) in attribute %2, kept the current value")
+                                    .arg(element->attribute(attribute), attribute));
             return;
         }
         apply(value);
@@ -845,10 +847,10 @@ void PMModel::doPostLoad()
         else if (object->inherits("PMRule") || object->inherits("MVCContainer"))
             continue;
         else
-            std::fprintf(stdout, "[%s][%d] ERROR: Do not understabnd %s.\n", sourceName, __LINE__,
-                         object->metaObject()->className());
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Do not understabnd %1.")
+                                    .arg(QLatin1String(object->metaObject()->className())));
     }
-    std::fflush(stdout);
 }
 
 void PMModel::doUpgrade()
@@ -887,7 +889,8 @@ void PMModel::doLoadUsesChildren(QDomElement* element, QStringList* paths, QStri
         if (child.tagName() == QLatin1String("Uses"))
             doLoadUses(&child, paths, classes, names);
         else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", source, __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, source, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(child.tagName()));
     }
 }
 
@@ -921,13 +924,13 @@ void PMModel::doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* 
     for (QString const& path : std::as_const(*paths)) {
         MVCModel* used = model ? model->getModel(getObjectPath(path), 0) : nullptr;
         if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceFile, line);
+            Diagnostics::report(Diagnostics::Severity::Error, sourceFile, line,
+                                QStringLiteral("ERROR: Could not find Used object."));
             continue;
         }
         object->doUsesAdd(used);
         used->doUsedByAdd(object);
     }
-    std::fflush(stdout);
     paths->clear();
     if (classes)
         classes->clear();

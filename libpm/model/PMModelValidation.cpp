@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -111,7 +112,8 @@ void PMModel::doLoadValidation(QDomElement* element)
             nameAttribute = QStringLiteral("name");
             valueAttribute = QStringLiteral("value");
         } else {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(tag));
             continue;
         }
         if (!child.hasAttribute(nameAttribute))

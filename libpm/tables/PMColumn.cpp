@@ -1,5 +1,6 @@
 #include "PMColumn.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
@@ -13,7 +14,6 @@
 #include <QIcon>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -473,7 +473,8 @@ bool PMColumn::doLoad(QDomElement* element)
         } else if (tag == QLatin1String("Uses")) {
             PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
         } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     bLoading = false;
@@ -496,14 +497,13 @@ void PMColumn::doPostLoad(bool)
     for (QString const& path : std::as_const(listUsesPath)) {
         MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
         if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object (%s).\n", sourceName, __LINE__,
-                         qPrintable(path));
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Could not find Used object (%1).").arg(path));
             continue;
         }
         doUsesAdd(used);
         used->doUsedByAdd(this);
     }
-    std::fflush(stdout);
     // The type text was read before the file's grammar: build its text with
     // arguments against it now. A type text that names a domain stays as
     // stored (opening a file changes nothing).

@@ -1,6 +1,7 @@
 #include "PMTableBase.h"
 
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMColumn.h"
@@ -467,14 +468,14 @@ bool PMTableBase::doLoad(QDomElement* element)
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
             else
-                qDebug("[%s][%d] No column factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No column factory: element discarded (%1)").arg(getName()));
         } else if (tag == QLatin1String("PMIndex")) {
             if (PMIndex* index = getNewIndex())
                 index->doLoad(&child);
             else
-                qDebug("[%s][%d] No index factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No index factory: element discarded (%1)").arg(getName()));
         }
     }
     for (QDomElement child = element->firstChildElement(QStringLiteral("PMKey")); !child.isNull();
@@ -501,11 +502,13 @@ void PMTableBase::doPostLoad(bool pastedOnly)
     for (QString const& path : std::as_const(listUsesPath)) {
         MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
         if (!used) {
-            qDebug("[%s][%d] : Could not find Used object.\n", sourceName, __LINE__);
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral(": Could not find Used object."));
             continue;
         }
         if (qobject_cast<PMReference*>(used)) {
-            qDebug("[%s][%d] : skip reference Used object %s.\n", sourceName, __LINE__, qPrintable(used->getName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral(": skip reference Used object %1.").arg(used->getName()));
             continue;
         }
         doUsesAdd(used);

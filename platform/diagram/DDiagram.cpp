@@ -3,6 +3,7 @@
 #include "DDiagramEditor.h"
 #include "DLine.h"
 #include "DShapes.h"
+#include "Diagnostics.h"
 #include "MVCContainer.h"
 
 #include <QDebug>
@@ -244,7 +245,8 @@ bool DDiagram::doLoadDocument(QDomElement* element, QString* error)
         MVCModel* object = nullptr;
         bool reused = false;
         if (!doLoadObject(&object, &reused, &child, false))
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", "DDiagram", __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, "DDiagram", __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(child.tagName()));
     }
     // Lines find their boxes before the upgrade, which moves data along them.
     for (DObject* object : getObjects())

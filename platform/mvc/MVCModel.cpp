@@ -1,5 +1,6 @@
 #include "MVCModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "MVCModelFile.h"
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <cstdio>
 
 namespace {
 
@@ -522,7 +522,7 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
                           .arg(element->lineNumber())
                           .arg(element->columnNumber())
                           .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
+    Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
         file->doReportLoadError(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
@@ -804,8 +804,10 @@ void MVCModel::setEditorParent(QWidget* parent)
 
 void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString const& title, QString const& text)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
-    std::fflush(stderr);
+    Diagnostics::Severity const level = severity.compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0
+                                            ? Diagnostics::Severity::Error
+                                            : Diagnostics::Severity::Warning;
+    Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() == QLatin1String("offscreen") ||

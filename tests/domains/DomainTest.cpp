@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "DomainsTestModel.h"
 
 #include "MVCControllerListViewItem.h"
@@ -261,7 +262,7 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     QDomElement element = doc.documentElement();
     Project project;
     PMDomain* domain = newDomain(project.model);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     EXPECT_TRUE(domain->doLoad(&element));
     EXPECT_EQ(domain->getOID(), 3);
     EXPECT_EQ(domain->getDataTypeWithArgs(), QStringLiteral("NUMERIC(10,2)"));
@@ -272,9 +273,9 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     EXPECT_EQ(domain->getServerCheck(), QString()) << "a text without its size is not read";
     EXPECT_EQ(domain->getDescription(), QStringLiteral("desc"));
     EXPECT_EQ(domain->getValues(), QStringList({"A", "", "D"}));
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMDomain][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMDomain][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
 }
 
 TEST(DomainXml, UsedRulesAreReferencedAndSavedOnceWithTheCascade)
@@ -349,9 +350,9 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     PMDomain* domain = newDomain(project.model);
     domain->doLoad(&element);
     EXPECT_TRUE(domain->getListUses().isEmpty()) << "nothing is linked before the post-load";
-    StdoutCapture out;
+    Diagnostics::Capture out;
     domain->doPostLoad(false);
-    QString const text = out.getText();
+    QString const text = out.texts().join(QLatin1Char('\n'));
     EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object.")), 2) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());

@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "DomainsTestModel.h"
 
 #include <gtest/gtest.h>
@@ -311,7 +312,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
         "<Setting Name=\"Domain name missing\" Value=\"Error\"/>"
         "</Validation>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model->doLoadValidation(&element);
 
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QString());
@@ -324,7 +325,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model comment missing")),
               QStringLiteral("Information"));
     EXPECT_EQ(model->getValidationList().size(), 110u) << "no rule without name is added";
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMModel][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
 }

@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
 #include "PMDataType.h"
@@ -185,14 +186,14 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
         "<PMDataType Syntax=\"BLOB\" Description=\"no size\"/><PMDataType Description=\"bad\" "
         "DescriptionSize=\"x\"/></Grammar>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model.doLoadGrammar(&element);
 
-    ASSERT_EQ(debug.getMessages().size(), 1);
+    ASSERT_EQ(debug.texts().size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] Unknown XML tag \\(DataType\\)$"))
-                    .match(debug.getMessages().first())
+                    .match(debug.texts().first())
                     .hasMatch())
-        << qPrintable(debug.getMessages().first());
+        << qPrintable(debug.texts().first());
 
     QList<PMDataType*> types = model.getDataTypes();
     ASSERT_EQ(types.size(), 4);

@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
 #include "PMFunction.h"
@@ -112,12 +113,12 @@ TEST(ObjectXml, UnknownChildrenAreReportedAndSkipped)
         QDomElement element = doc.documentElement();
         MVCModel* object = nullptr;
         bool reused = false;
-        DebugCapture debug;
+        Diagnostics::Capture debug;
         ASSERT_TRUE(model.doLoadObject(&object, &reused, &element, false)) << tag;
         EXPECT_EQ(object->getCode(), QStringLiteral("C"));
-        ASSERT_EQ(debug.getMessages().size(), 1) << tag;
-        EXPECT_TRUE(debug.getMessages().first().startsWith(QStringLiteral("[%1][").arg(QLatin1String(tag))));
-        EXPECT_TRUE(debug.getMessages().first().endsWith(QStringLiteral("] Unknown XML element discarded (Definition)")));
+        ASSERT_EQ(debug.texts().size(), 1) << tag;
+        EXPECT_TRUE(debug.texts().first().startsWith(QStringLiteral("[%1][").arg(QLatin1String(tag))));
+        EXPECT_TRUE(debug.texts().first().endsWith(QStringLiteral("] Unknown XML element discarded (Definition)")));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TablesTestModel.h"
 
 #include "PMColumn.h"
@@ -241,7 +242,7 @@ TEST(TableXmlTest, ColumnAttributesOfOlderAndOddFiles)
 TEST(TableXmlTest, ColumnReadsValueListAndReportsStrangers)
 {
     Project project;
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     PMColumn* column = readColumn(project.model,
                                   QStringLiteral("<PMColumn Name='v' ServerCheck='x' ClientCheckSize='1'>"
                                                  "<ValueList><Value Val='A'/><Value/><Item Val='C'/></ValueList>"
@@ -405,7 +406,7 @@ TEST(TableXmlTest, PostLoadReportsUnknownAndSkipsReferenceUses)
                                   "<Uses Path='7' Class='PMReference' Name='r'/></PMTableNormal>"));
     QDomElement element = doc.documentElement();
     table->doLoad(&element);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     table->doPostLoad(false);
     EXPECT_TRUE(debug.contains(QStringLiteral("Could not find Used object")));
     EXPECT_TRUE(debug.contains(QStringLiteral("skip reference Used object")));
