@@ -10,7 +10,11 @@
 #include <QHash>
 #include <QObject>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,9 +24,36 @@ void writeTo(std::FILE* stream, QString const& text)
     std::fputc('\n', stream);
 }
 
+// The result on standard output, written in large blocks; the first failure
+// (an errno value) is kept and ends the output.
+QByteArray pendingOutput;
+int outputError = 0;
+
+void flushOutput()
+{
+    char const* data = pendingOutput.constData();
+    qsizetype left = pendingOutput.size();
+    while (left > 0 && outputError == 0) {
+        ssize_t const written = ::write(STDOUT_FILENO, data, std::size_t(left));
+        if (written < 0) {
+            if (errno != EINTR)
+                outputError = errno;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    pendingOutput.clear();
+}
+
 void printLine(QString const& text)
 {
-    writeTo(stdout, text);
+    if (outputError != 0)
+        return;
+    pendingOutput += text.toUtf8();
+    pendingOutput += '\n';
+    if (pendingOutput.size() >= 64 * 1024)
+        flushOutput();
 }
 
 void printMessage(QString const& text)
@@ -176,6 +207,71 @@ QString getPathText(VTLObjectPathList const& path, PMModel* model)
     return names.join(QLatin1Char('/'));
 }
 
+// The text with "%1" standing for the module names.
+QString withModuleNames(char const* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1String("%1"), ModuleRegistry::getNames().join(QStringLiteral(", ")));
+}
+
+struct Command {
+    char const* name;
+    char const* synopsis;
+    char const* summary; // "%1": the module names
+    char const* details; // the options and results; "%1": the module names
+    QStringList valueOptions;
+};
+
+Command const commands[] = {
+    {"new", "--db MODULE FILE", "write an empty model file (modules: %1)",
+     "Writes an empty model of the database module to FILE; an existing file is never replaced.\n"
+     "  --db MODULE   the database module (%1)",
+     {QStringLiteral("--db")}},
+    {"info", "FILE", "counts of objects, grammar and options",
+     "Prints the model's name, module and grammar, the count of each kind of object and the model's options.", {}},
+    {"resave", "FILE [-o OUT]", "load the model and save it again (to OUT)",
+     "Loads the model and saves it again, in place or to OUT.\n"
+     "  -o OUT        the file to write instead of FILE",
+     {QStringLiteral("-o")}},
+    {"validate", "FILE [--level L]", "check the model; L is Low, Medium or High (default)",
+     "Checks the model and prints one finding a line: SEVERITY<TAB>path<TAB>text.\n"
+     "  --level L     the validation level: Low, Medium or High (default)",
+     {QStringLiteral("--level")}},
+};
+
+Command const* findCommand(QString const& name)
+{
+    for (Command const& command : commands)
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+// True when "--help" or "-h" stands among the options (not as an option's
+// value, nor after "--").
+bool asksForHelp(Command const& command, QStringList const& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString const& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return true;
+        if (command.valueOptions.contains(argument))
+            ++i;
+    }
+    return false;
+}
+
+QString getCommandUsage(Command const& command)
+{
+    return QStringLiteral("Usage: pmtool %1 %2\n%3\n")
+               .arg(QLatin1String(command.name), QLatin1String(command.synopsis),
+                    withModuleNames(command.details)) +
+           QLatin1String(command.name == QLatin1String("validate")
+                             ? "Exit codes: 0 no error found, 1 an error found, 2 failure."
+                             : "Exit codes: 0 done, 2 failure.");
+}
+
 } // namespace
 
 PMTool::PMTool() = default;
@@ -184,35 +280,58 @@ PMTool::~PMTool() = default;
 
 QString PMTool::getUsage()
 {
-    return QStringLiteral(
-        "Usage:\n"
-        "  pmtool new --db MODULE FILE          write an empty model file (modules: %1)\n"
-        "  pmtool info FILE                     counts of objects, grammar and options\n"
-        "  pmtool resave FILE [-o OUT]          load the model and save it again (to OUT)\n"
-        "  pmtool validate FILE [--level L]     check the model; L is Low, Medium or High (default)\n"
-        "Exit codes: 0 done, 1 validation found an error, 2 failure.")
-        .arg(ModuleRegistry::getNames().join(QStringLiteral(", ")));
+    QString usage = QStringLiteral("Usage:\n");
+    for (Command const& command : commands)
+        usage += QStringLiteral("  %1%2\n")
+                     .arg(QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis)),
+                          -37)
+                     .arg(withModuleNames(command.summary));
+    usage += QStringLiteral("  pmtool COMMAND --help                the command's usage\n"
+                            "  pmtool --version                     the version of pmtool\n"
+                            "Exit codes: 0 done, 1 validation found an error, 2 failure.");
+    return usage;
 }
 
 int PMTool::run(QStringList const& arguments)
 {
-    if (arguments.isEmpty())
-        return doUsageError(QStringLiteral("no command given"));
-    QString const command = arguments.first();
-    QStringList const rest = arguments.mid(1);
-    if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        printLine(getUsage());
-        return ExitOk;
-    }
-    if (command == QLatin1String("new"))
-        return doNew(rest);
-    if (command == QLatin1String("info"))
-        return doInfo(rest);
-    if (command == QLatin1String("resave"))
-        return doResave(rest);
-    if (command == QLatin1String("validate"))
+    auto dispatch = [&]() -> int {
+        if (arguments.isEmpty())
+            return doUsageError(QStringLiteral("no command given"));
+        QString const command = arguments.first();
+        QStringList const rest = arguments.mid(1);
+        if (command == QLatin1String("help") || command == QLatin1String("--help") ||
+            command == QLatin1String("-h")) {
+            printLine(getUsage());
+            return ExitOk;
+        }
+        if (command == QLatin1String("--version")) {
+            printLine(QStringLiteral("pmtool " PM_VERSION));
+            return ExitOk;
+        }
+        Command const* known = findCommand(command);
+        if (!known)
+            return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+        if (asksForHelp(*known, rest)) {
+            printLine(getCommandUsage(*known));
+            return ExitOk;
+        }
+        if (command == QLatin1String("new"))
+            return doNew(rest);
+        if (command == QLatin1String("info"))
+            return doInfo(rest);
+        if (command == QLatin1String("resave"))
+            return doResave(rest);
         return doValidate(rest);
-    return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+    };
+    int code = dispatch();
+    flushOutput();
+    // A result that did not reach standard output is a failure.
+    if (outputError != 0) {
+        printMessage(QStringLiteral("cannot write to standard output: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+        code = ExitFailure;
+    }
+    return code;
 }
 
 int PMTool::doUsageError(QString const& problem)
