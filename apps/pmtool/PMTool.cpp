@@ -140,21 +140,25 @@ QString describeBits(unsigned int value, BitName const* names, int count)
 }
 
 BitName const createOptionBits[] = {
-    {0x01, "compact primary keys"},
-    {0x02, "compact unique keys"},
-    {0x04, "compact foreign keys"},
-    {0x08, "foreign keys outside the table definition"},
-    {0x10, "parse view definitions"},
-    {0x20, "generate indexes for primary keys"},
-    {0x40, "script being generated"},
+    {PMFlags::CreateCompactPrimaryKeys, "compact primary keys"},
+    {PMFlags::CreateCompactUniqueKeys, "compact unique keys"},
+    {PMFlags::CreateCompactForeignKeys, "compact foreign keys"},
+    {PMFlags::CreateForeignKeysOutside, "foreign keys outside the table definition"},
+    {PMFlags::CreateParseViews, "parse view definitions"},
+    {PMFlags::CreateKeyIndexes, "generate indexes for primary keys"},
+    {PMFlags::CreateScriptRunning, "script being generated"},
 };
 
 BitName const columnCreateOptionBits[] = {
-    {0x01, "length"}, {0x02, "precision 1"}, {0x04, "precision 2"}, {0x08, "scale"}, {0x10, "array"},
+    {PMFlags::ColumnCreateLength, "length"},         {PMFlags::ColumnCreatePrecision1, "precision 1"},
+    {PMFlags::ColumnCreatePrecision2, "precision 2"}, {PMFlags::ColumnCreateScale, "scale"},
+    {PMFlags::ColumnCreateArray, "array"},
 };
 
 BitName const displayFlagBits[] = {
-    {0x01, "data types"}, {0x02, "domain names"}, {0x04, "type arguments"}, {0x08, "defaults"}, {0x10, "mandatory"},
+    {PMFlags::DisplayDataTypes, "data types"},         {PMFlags::DisplayDomainNames, "domain names"},
+    {PMFlags::DisplayTypeArguments, "type arguments"}, {PMFlags::DisplayDefaults, "defaults"},
+    {PMFlags::DisplayMandatory, "mandatory"},
 };
 
 struct Kind {

@@ -123,7 +123,7 @@ void PMReference::doUpgrade()
         return;
     }
     if (!legacy.isEmpty() && !key) {
-        key = child->getNewKey(getName(), 4, this);
+        key = child->getNewKey(getName(), PMFlags::KeyForeign, this);
         if (!key)
             return;
     }

@@ -44,11 +44,11 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(1);
-    setDisplayFlag(2);
-    setDisplayFlag(4);
-    createOption = 0x38;
-    columnCreateOption = 15;
+    setDisplayFlag(PMFlags::DisplayDataTypes);
+    setDisplayFlag(PMFlags::DisplayDomainNames);
+    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    createOption = PMFlags::CreateOptionsDefault;
+    columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
     doCachePixmap(QStringLiteral("VTLinformation"), QStringLiteral(":/Information16x16.png"));
     doCachePixmap(QStringLiteral("physicalModelIcon"), QStringLiteral(":/PhysicalModel16x16.png"));
@@ -176,47 +176,47 @@ int PMModel::getDisplayFlags()
 
 bool PMModel::getSupportsViews()
 {
-    return supportsViews;
+    return (features & PMFlags::FeatureViews) != 0;
 }
 
 bool PMModel::getSupportsProcedures()
 {
-    return supportsProcedures;
+    return (features & PMFlags::FeatureProcedures) != 0;
 }
 
 bool PMModel::getSupportsFunctions()
 {
-    return supportsFunctions;
+    return (features & PMFlags::FeatureFunctions) != 0;
 }
 
 bool PMModel::getSupportsSequences()
 {
-    return supportsSequences;
+    return (features & PMFlags::FeatureSequences) != 0;
 }
 
 bool PMModel::getSupportsTriggers()
 {
-    return supportsTriggers;
+    return (features & PMFlags::FeatureTriggers) != 0;
 }
 
 bool PMModel::getSupportsDomains()
 {
-    return supportsDomains;
+    return (features & PMFlags::FeatureDomains) != 0;
 }
 
 bool PMModel::getSupportsInheritance()
 {
-    return supportsInheritance;
+    return (features & PMFlags::FeatureInheritance) != 0;
 }
 
 bool PMModel::getSupportsReferences()
 {
-    return supportsReferences;
+    return (features & PMFlags::FeatureReferences) != 0;
 }
 
 bool PMModel::getSupportsComments()
 {
-    return supportsComments;
+    return (features & PMFlags::FeatureComments) != 0;
 }
 
 QString PMModel::getDefaultSchema() const
@@ -340,14 +340,14 @@ MVCContainer* PMModel::getFolderTriggers()
 MVCModel* PMModel::getNewObject(QPoint const& point)
 {
     int const mode = getDrawMode();
-    if (mode >= 0 && mode <= 7)
+    if (mode >= 0 && mode <= PMFlags::DrawFrameworkLast)
         return DDiagram::getNewObject(point);
     switch (mode) {
-    case 8:
+    case PMFlags::DrawTable:
         return getNewTable(point);
-    case 9:
+    case PMFlags::DrawView:
         return getNewView(point);
-    case 10: {
+    case PMFlags::DrawReference: {
         PMReference* reference = getNewReference(point);
         if (!reference)
             return nullptr;
@@ -357,9 +357,9 @@ MVCModel* PMModel::getNewObject(QPoint const& point)
         reference->setName(QStringLiteral("ref") + QString::number(reference->getOID()));
         return reference;
     }
-    case 11:
+    case PMFlags::DrawTableDerived:
         return getNewTableDerived(point);
-    case 12:
+    case PMFlags::DrawInherit:
         return getNewInherit(point);
     default:
         return nullptr;
@@ -389,28 +389,13 @@ PMTrigger* PMModel::getNewTrigger()
 
 void PMModel::setGrammar(int number)
 {
-    supportsSequences = false;
-    supportsProcedures = false;
-    supportsFunctions = false;
-    supportsDomains = false;
-    supportsInheritance = false;
-    supportsViews = false;
-    supportsReferences = false;
-    supportsComments = false;
-    supportsTriggers = false;
+    features = 0;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
     grammar = number;
-    if (number == 1) {
-        supportsSequences = true;
-        supportsProcedures = true;
-        supportsDomains = true;
-        supportsInheritance = true;
-        supportsViews = true;
-        supportsReferences = true;
-        supportsComments = true;
-    }
+    if (number == 1)
+        features = PMFlags::FeaturesGrammar1;
 }
 
 int PMModel::getGrammar()

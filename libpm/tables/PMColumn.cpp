@@ -307,22 +307,22 @@ QString PMColumn::getDataTypeToDisplay()
     if (!model)
         return QString();
     int const flags = model->getDisplayFlags();
-    if (!(flags & 1))
+    if (!(flags & PMFlags::DisplayDataTypes))
         return QString();
     QString text;
     if (pdomain) {
-        if (flags & 2)
+        if (flags & PMFlags::DisplayDomainNames)
             text = pdomain->getName();
-        else if (flags & 4)
+        else if (flags & PMFlags::DisplayTypeArguments)
             text = pdomain->getDataTypeWithArgs();
         else
             text = pdomain->getName();
     } else {
-        text = (flags & 4) ? dataTypeWithArgs : dataType;
+        text = (flags & PMFlags::DisplayTypeArguments) ? dataTypeWithArgs : dataType;
     }
-    if ((flags & 8) && !defaultValue.isEmpty())
+    if ((flags & PMFlags::DisplayDefaults) && !defaultValue.isEmpty())
         text += QStringLiteral(" DEFAULT ") + defaultValue;
-    if ((flags & 16) && mandatory)
+    if ((flags & PMFlags::DisplayMandatory) && mandatory)
         text += QStringLiteral(" NOT NULL");
     return text;
 }
