@@ -222,6 +222,7 @@ struct Command {
     char const* synopsis;
     char const* summary; // "%1": the module names
     char const* details; // the options and results; "%1": the module names
+    char const* exitCodes;
     QStringList valueOptions;
 };
 
@@ -229,17 +230,18 @@ Command const commands[] = {
     {"new", "--db MODULE FILE", "write an empty model file (modules: %1)",
      "Writes an empty model of the database module to FILE; an existing file is never replaced.\n"
      "  --db MODULE   the database module (%1)",
-     {QStringLiteral("--db")}},
+     "0 done, 2 failure", {QStringLiteral("--db")}},
     {"info", "FILE", "counts of objects, grammar and options",
-     "Prints the model's name, module and grammar, the count of each kind of object and the model's options.", {}},
+     "Prints the model's name, module and grammar, the count of each kind of object and the model's options.",
+     "0 done, 2 failure", {}},
     {"resave", "FILE [-o OUT]", "load the model and save it again (to OUT)",
      "Loads the model and saves it again, in place or to OUT.\n"
      "  -o OUT        the file to write instead of FILE",
-     {QStringLiteral("-o")}},
+     "0 done, 2 failure", {QStringLiteral("-o")}},
     {"validate", "FILE [--level L]", "check the model; L is Low, Medium or High (default)",
      "Checks the model and prints one finding a line: SEVERITY<TAB>path<TAB>text.\n"
      "  --level L     the validation level: Low, Medium or High (default)",
-     {QStringLiteral("--level")}},
+     "0 no error found, 1 an error found, 2 failure", {QStringLiteral("--level")}},
 };
 
 Command const* findCommand(QString const& name)
@@ -268,12 +270,9 @@ bool asksForHelp(Command const& command, QStringList const& arguments)
 
 QString getCommandUsage(Command const& command)
 {
-    return QStringLiteral("Usage: pmtool %1 %2\n%3\n")
-               .arg(QLatin1String(command.name), QLatin1String(command.synopsis),
-                    withModuleNames(command.details)) +
-           QLatin1String(command.name == QLatin1String("validate")
-                             ? "Exit codes: 0 no error found, 1 an error found, 2 failure."
-                             : "Exit codes: 0 done, 2 failure.");
+    return QStringLiteral("Usage: pmtool %1 %2\n%3\nExit codes: %4.")
+        .arg(QLatin1String(command.name), QLatin1String(command.synopsis), withModuleNames(command.details),
+             QLatin1String(command.exitCodes));
 }
 
 } // namespace

@@ -522,11 +522,14 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
                           .arg(element->lineNumber())
                           .arg(element->columnNumber())
                           .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
+    // Said once: the document reports its load errors; only an object outside
+    // one reports on the channel.
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
         file->doReportLoadError(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
         self->doReportLoadError(message);
+    else
+        Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,

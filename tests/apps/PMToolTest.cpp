@@ -212,7 +212,7 @@ TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
         for (QStringList const& command : commands) {
             ProcessResult const result = pmtool(command);
             EXPECT_EQ(result.exitCode, 2) << c.name << " " << qPrintable(command.first());
-            EXPECT_TRUE(result.err.contains(c.message)) << c.name << ": " << result.err.constData();
+            EXPECT_EQ(result.err.count(c.message), 1) << c.name << ": said once\n" << result.err.constData();
             EXPECT_TRUE(result.err.contains(file.toUtf8())) << c.name << ": " << result.err.constData();
             // Neither an info report nor findings.
             EXPECT_FALSE(result.out.contains("File: ") || result.out.contains('\t')) << c.name << ": " << result.out.constData();
