@@ -6,7 +6,6 @@
 #include "PMPropDomain.h"
 #include "PMValidationReporter.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 

@@ -5,8 +5,6 @@
 #include "PMModel.h"
 #include "PMTableBase.h"
 
-#include <QDebug>
-
 #include <iterator>
 
 namespace {

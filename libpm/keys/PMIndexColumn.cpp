@@ -7,8 +7,6 @@
 #include "PMModel.h"
 #include "PMTableBase.h"
 
-#include <QDebug>
-
 #include <iterator>
 
 namespace {

@@ -11,7 +11,6 @@
 #include "PMRule.h"
 #include "PMTableBase.h"
 
-#include <QDebug>
 #include <QDomCDATASection>
 #include <QIcon>
 

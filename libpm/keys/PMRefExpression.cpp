@@ -8,8 +8,6 @@
 #include "PMReference.h"
 #include "PMTableBase.h"
 
-#include <QDebug>
-
 #include <iterator>
 
 namespace {

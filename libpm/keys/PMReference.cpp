@@ -8,7 +8,6 @@
 #include "PMRefExpression.h"
 #include "PMTableBase.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 

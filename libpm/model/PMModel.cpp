@@ -16,7 +16,6 @@
 #include "PMTrigger.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QIcon>
 #include <QPainter>

@@ -18,7 +18,6 @@
 #include "PMValidationReporter.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QSet>
 
 #include <iterator>

@@ -10,7 +10,6 @@
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QRegularExpression>
 

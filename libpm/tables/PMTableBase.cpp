@@ -13,7 +13,6 @@
 #include "PMReference.h"
 #include "PMValidationReporter.h"
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>

@@ -6,7 +6,6 @@
 #include "Diagnostics.h"
 #include "MVCContainer.h"
 
-#include <QDebug>
 #include <QPainter>
 #include <QProgressDialog>
 

@@ -350,10 +350,12 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     PMDomain* domain = newDomain(project.model);
     domain->doLoad(&element);
     EXPECT_TRUE(domain->getListUses().isEmpty()) << "nothing is linked before the post-load";
+    int const errorsBefore = Diagnostics::getCount(Diagnostics::Severity::Error);
     Diagnostics::Capture out;
     domain->doPostLoad(false);
     QString const text = out.texts().join(QLatin1Char('\n'));
     EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object.")), 2) << text.toStdString();
+    EXPECT_EQ(Diagnostics::getCount(Diagnostics::Severity::Error) - errorsBefore, 2) << "reported as errors";
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());
 }
