@@ -214,7 +214,8 @@ QString getPathText(VTLObjectPathList const& path, PMModel* model)
 // The text with "%1" standing for the module names.
 QString withModuleNames(char const* text)
 {
-    return QString::fromLatin1(text).replace(QLatin1String("%1"), ModuleRegistry::getNames().join(QStringLiteral(", ")));
+    QString const names = ModuleRegistry::getNames().join(QStringLiteral(", "));
+    return QString::fromLatin1(text).replace(QLatin1String("%1"), names);
 }
 
 struct Command {
@@ -284,11 +285,11 @@ PMTool::~PMTool() = default;
 QString PMTool::getUsage()
 {
     QString usage = QStringLiteral("Usage:\n");
-    for (Command const& command : commands)
-        usage += QStringLiteral("  %1%2\n")
-                     .arg(QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis)),
-                          -37)
-                     .arg(withModuleNames(command.summary));
+    for (Command const& command : commands) {
+        QString const synopsis =
+            QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis));
+        usage += QStringLiteral("  %1%2\n").arg(synopsis, -37).arg(withModuleNames(command.summary));
+    }
     usage += QStringLiteral("  pmtool COMMAND --help                the command's usage\n"
                             "  pmtool --version                     the version of pmtool\n"
                             "Exit codes: 0 done, 1 validation found an error, 2 failure.");

@@ -23,7 +23,8 @@ enum ColumnCreateOption : unsigned int {
     ColumnCreatePrecision2 = 0x04,
     ColumnCreateScale = 0x08,
     ColumnCreateArray = 0x10,
-    ColumnCreateOptionsDefault = ColumnCreateLength | ColumnCreatePrecision1 | ColumnCreatePrecision2 | ColumnCreateScale,
+    ColumnCreateOptionsDefault =
+        ColumnCreateLength | ColumnCreatePrecision1 | ColumnCreatePrecision2 | ColumnCreateScale,
 };
 
 // The model's display flags ("DisplayFlags"): what a column row shows.

@@ -288,7 +288,9 @@ TEST_F(PMToolTest, NoEnvironmentStopsOrTroublesACommand)
         QList<QPair<QString, QString>> set;
     };
     Case const cases[] = {
-        {"xcb without a display", {QStringLiteral("DISPLAY")}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}},
+        {"xcb without a display",
+         {QStringLiteral("DISPLAY")},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}},
         {"wayland without a display",
          {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")},
          {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}}},
@@ -404,7 +406,8 @@ TEST_F(PMToolTest, VersionAndCommandHelp)
     EXPECT_EQ(testsupport::readFile(file), content);
 
     // "--help" as the value of an option, or after "--", is no request for help.
-    ProcessResult const level = pmtool({QStringLiteral("validate"), file, QStringLiteral("--level"), QStringLiteral("--help")});
+    ProcessResult const level =
+        pmtool({QStringLiteral("validate"), file, QStringLiteral("--level"), QStringLiteral("--help")});
     EXPECT_EQ(level.exitCode, 2);
     EXPECT_TRUE(level.err.contains("unknown level '--help'")) << level.err.constData();
     ProcessResult const named = pmtool({QStringLiteral("info"), QStringLiteral("--"), QStringLiteral("--help")});
@@ -420,8 +423,10 @@ TEST_F(PMToolTest, LibraryMessagesGoToStandardError)
     testsupport::writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<ModelFile Version=\"1\" Module=\"sqlite\">\n"
                                  " <SQLiteModel OID=\"1\" Name=\"inventory\">\n"
-                                 "  <PMTableNormal OID=\"1\" Name=\"ITEM\" X=\"20\" Y=\"20\" Width=\"120\" Height=\"60\">\n"
-                                 "   <PMColumn OID=\"1\" Name=\"ID\" DataType=\"INTEGER\"><Uses Path=\"98,99\"/></PMColumn>\n"
+                                 "  <PMTableNormal OID=\"1\" Name=\"ITEM\">\n"
+                                 "   <PMColumn OID=\"1\" Name=\"ID\" DataType=\"INTEGER\">\n"
+                                 "    <Uses Path=\"98,99\"/>\n"
+                                 "   </PMColumn>\n"
                                  "  </PMTableNormal>\n"
                                  " </SQLiteModel>\n"
                                  "</ModelFile>\n");

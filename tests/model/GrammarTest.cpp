@@ -85,7 +85,8 @@ TEST(Grammar, EachFeatureGetterAnswersItsBit)
     for (Case const& set : cases) {
         model.setFeatures(set.bit);
         for (Case const& c : cases)
-            EXPECT_EQ((model.*c.getter)(), c.bit == set.bit) << "bit 0x" << std::hex << set.bit << " getter of 0x" << c.bit;
+            EXPECT_EQ((model.*c.getter)(), c.bit == set.bit)
+                << "bit 0x" << std::hex << set.bit << ", getter of 0x" << c.bit;
     }
     // The grammar replaces what the module declared.
     model.setGrammar(1);
