@@ -11,7 +11,11 @@
 #include <QHash>
 #include <QObject>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,9 +25,36 @@ void writeTo(std::FILE* stream, QString const& text)
     std::fputc('\n', stream);
 }
 
+// The result on standard output, written in large blocks; the first failure
+// (an errno value) is kept and ends the output.
+QByteArray pendingOutput;
+int outputError = 0;
+
+void flushOutput()
+{
+    char const* data = pendingOutput.constData();
+    qsizetype left = pendingOutput.size();
+    while (left > 0 && outputError == 0) {
+        ssize_t const written = ::write(STDOUT_FILENO, data, std::size_t(left));
+        if (written < 0) {
+            if (errno != EINTR)
+                outputError = errno;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    pendingOutput.clear();
+}
+
 void printLine(QString const& text)
 {
-    writeTo(stdout, text);
+    if (outputError != 0)
+        return;
+    pendingOutput += text.toUtf8();
+    pendingOutput += '\n';
+    if (pendingOutput.size() >= 64 * 1024)
+        flushOutput();
 }
 
 void printMessage(QString const& text)
@@ -110,21 +141,25 @@ QString describeBits(unsigned int value, BitName const* names, int count)
 }
 
 BitName const createOptionBits[] = {
-    {0x01, "compact primary keys"},
-    {0x02, "compact unique keys"},
-    {0x04, "compact foreign keys"},
-    {0x08, "foreign keys outside the table definition"},
-    {0x10, "parse view definitions"},
-    {0x20, "generate indexes for primary keys"},
-    {0x40, "script being generated"},
+    {PMFlags::CreateCompactPrimaryKeys, "compact primary keys"},
+    {PMFlags::CreateCompactUniqueKeys, "compact unique keys"},
+    {PMFlags::CreateCompactForeignKeys, "compact foreign keys"},
+    {PMFlags::CreateForeignKeysOutside, "foreign keys outside the table definition"},
+    {PMFlags::CreateParseViews, "parse view definitions"},
+    {PMFlags::CreateKeyIndexes, "generate indexes for primary keys"},
+    {PMFlags::CreateScriptRunning, "script being generated"},
 };
 
 BitName const columnCreateOptionBits[] = {
-    {0x01, "length"}, {0x02, "precision 1"}, {0x04, "precision 2"}, {0x08, "scale"}, {0x10, "array"},
+    {PMFlags::ColumnCreateLength, "length"},         {PMFlags::ColumnCreatePrecision1, "precision 1"},
+    {PMFlags::ColumnCreatePrecision2, "precision 2"}, {PMFlags::ColumnCreateScale, "scale"},
+    {PMFlags::ColumnCreateArray, "array"},
 };
 
 BitName const displayFlagBits[] = {
-    {0x01, "data types"}, {0x02, "domain names"}, {0x04, "type arguments"}, {0x08, "defaults"}, {0x10, "mandatory"},
+    {PMFlags::DisplayDataTypes, "data types"},         {PMFlags::DisplayDomainNames, "domain names"},
+    {PMFlags::DisplayTypeArguments, "type arguments"}, {PMFlags::DisplayDefaults, "defaults"},
+    {PMFlags::DisplayMandatory, "mandatory"},
 };
 
 struct Kind {
@@ -184,6 +219,73 @@ void registerModules()
     PMModelDocument::registerModule(&sqlite);
 }
 
+// The text with "%1" standing for the module names.
+QString withModuleNames(char const* text)
+{
+    registerModules();
+    QString const names = PMModelDocument::getModuleNames().join(QStringLiteral(", "));
+    return QString::fromLatin1(text).replace(QLatin1String("%1"), names);
+}
+
+struct Command {
+    char const* name;
+    char const* synopsis;
+    char const* summary; // "%1": the module names
+    char const* details; // the options and results; "%1": the module names
+    char const* exitCodes;
+    QStringList valueOptions;
+};
+
+Command const commands[] = {
+    {"new", "--db MODULE FILE", "write an empty model file (modules: %1)",
+     "Writes an empty model of the database module to FILE; an existing file is never replaced.\n"
+     "  --db MODULE   the database module (%1)",
+     "0 done, 2 failure", {QStringLiteral("--db")}},
+    {"info", "FILE", "counts of objects, grammar and options",
+     "Prints the model's name, module and grammar, the count of each kind of object and the model's options.",
+     "0 done, 2 failure", {}},
+    {"resave", "FILE [-o OUT] [--force]", "load the model and save it again (to OUT)",
+     "Loads the model and saves it again, in place or to OUT.\n"
+     "  -o OUT        the file to write instead of FILE\n"
+     "  --force       overwrite a file written by a newer version of the model format",
+     "0 done, 2 failure", {QStringLiteral("-o")}},
+    {"validate", "FILE [--level L]", "check the model; L is Low, Medium or High (default)",
+     "Checks the model and prints one finding a line: SEVERITY<TAB>path<TAB>text.\n"
+     "  --level L     the validation level: Low, Medium or High (default)",
+     "0 no error found, 1 an error found, 2 failure", {QStringLiteral("--level")}},
+};
+
+Command const* findCommand(QString const& name)
+{
+    for (Command const& command : commands)
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+// True when "--help" or "-h" stands among the options (not as an option's
+// value, nor after "--").
+bool asksForHelp(Command const& command, QStringList const& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString const& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return true;
+        if (command.valueOptions.contains(argument))
+            ++i;
+    }
+    return false;
+}
+
+QString getCommandUsage(Command const& command)
+{
+    return QStringLiteral("Usage: pmtool %1 %2\n%3\nExit codes: %4.")
+        .arg(QLatin1String(command.name), QLatin1String(command.synopsis), withModuleNames(command.details),
+             QLatin1String(command.exitCodes));
+}
+
 } // namespace
 
 PMTool::PMTool()
@@ -195,36 +297,58 @@ PMTool::~PMTool() = default;
 
 QString PMTool::getUsage()
 {
-    registerModules();
-    return QStringLiteral(
-        "Usage:\n"
-        "  pmtool new --db MODULE FILE          write an empty model file (modules: %1)\n"
-        "  pmtool info FILE                     counts of objects, grammar and options\n"
-        "  pmtool resave FILE [-o OUT]          load the model and save it again (to OUT)\n"
-        "  pmtool validate FILE [--level L]     check the model; L is Low, Medium or High (default)\n"
-        "Exit codes: 0 done, 1 validation found an error, 2 failure.")
-        .arg(PMModelDocument::getModuleNames().join(QStringLiteral(", ")));
+    QString usage = QStringLiteral("Usage:\n");
+    for (Command const& command : commands) {
+        QString const synopsis =
+            QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis));
+        usage += QStringLiteral("  %1%2\n").arg(synopsis, -37).arg(withModuleNames(command.summary));
+    }
+    usage += QStringLiteral("  pmtool COMMAND --help                the command's usage\n"
+                            "  pmtool --version                     the version of pmtool\n"
+                            "Exit codes: 0 done, 1 validation found an error, 2 failure.");
+    return usage;
 }
 
 int PMTool::run(QStringList const& arguments)
 {
-    if (arguments.isEmpty())
-        return doUsageError(QStringLiteral("no command given"));
-    QString const command = arguments.first();
-    QStringList const rest = arguments.mid(1);
-    if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        printLine(getUsage());
-        return ExitOk;
-    }
-    if (command == QLatin1String("new"))
-        return doNew(rest);
-    if (command == QLatin1String("info"))
-        return doInfo(rest);
-    if (command == QLatin1String("resave"))
-        return doResave(rest);
-    if (command == QLatin1String("validate"))
+    auto dispatch = [&]() -> int {
+        if (arguments.isEmpty())
+            return doUsageError(QStringLiteral("no command given"));
+        QString const command = arguments.first();
+        QStringList const rest = arguments.mid(1);
+        if (command == QLatin1String("help") || command == QLatin1String("--help") ||
+            command == QLatin1String("-h")) {
+            printLine(getUsage());
+            return ExitOk;
+        }
+        if (command == QLatin1String("--version")) {
+            printLine(QStringLiteral("pmtool " PM_VERSION));
+            return ExitOk;
+        }
+        Command const* known = findCommand(command);
+        if (!known)
+            return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+        if (asksForHelp(*known, rest)) {
+            printLine(getCommandUsage(*known));
+            return ExitOk;
+        }
+        if (command == QLatin1String("new"))
+            return doNew(rest);
+        if (command == QLatin1String("info"))
+            return doInfo(rest);
+        if (command == QLatin1String("resave"))
+            return doResave(rest);
         return doValidate(rest);
-    return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+    };
+    int code = dispatch();
+    flushOutput();
+    // A result that did not reach standard output is a failure.
+    if (outputError != 0) {
+        printMessage(QStringLiteral("cannot write to standard output: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+        code = ExitFailure;
+    }
+    return code;
 }
 
 int PMTool::doUsageError(QString const& problem)

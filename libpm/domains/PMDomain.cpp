@@ -1,5 +1,6 @@
 #include "PMDomain.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMDependencyRow.h"
 #include "PMModel.h"
@@ -7,7 +8,6 @@
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 
@@ -130,7 +130,8 @@ bool PMDomain::doLoad(QDomElement* element)
         if (tag == QLatin1String("ValueList"))
             doLoadValueList(&child);
         else if (!storedLinks.doLoadChild(child))
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
     }
     return ok;
 }

@@ -1,11 +1,11 @@
 #include "PMIndex.h"
 
+#include "Diagnostics.h"
 #include "PMIndexColumn.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 
 #include <iterator>
 
@@ -122,7 +122,8 @@ bool PMIndex::doLoad(QDomElement* element)
         if (tag == QLatin1String("PMIndexColumn") || tag == QLatin1String("indexcolumn")) {
             getNewIndexColumn()->doLoad(&child);
         } else if (!storedLinks.doLoadChild(child)) {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #include "PMKey.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -11,7 +12,6 @@
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QDomCDATASection>
 #include <QIcon>
 
@@ -288,8 +288,8 @@ bool PMKey::doLoad(QDomElement* element)
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
         } else if (!storedLinks.doLoadChild(child)) {
-            qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
-                   qPrintable(getName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1) for %2").arg(tag, getName()));
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "PMRefExpression.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMKey.h"
@@ -7,8 +8,6 @@
 #include "PMReference.h"
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
-
-#include <QDebug>
 
 #include <iterator>
 
@@ -91,8 +90,10 @@ PMKey* PMRefExpression::getKey()
 void PMRefExpression::doUsesApply(MVCModel* used)
 {
     if (!qobject_cast<PMColumn*>(used)) {
-        qDebug("[%s][%d] PMRefExpression not using PMColumn: object name (%s) type(%s)", sourceName, __LINE__,
-               qPrintable(used ? used->getName() : QString()), used ? used->metaObject()->className() : "");
+        Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                            QStringLiteral("PMRefExpression not using PMColumn: object name (%1) type(%2)")
+                                .arg(used ? used->getName() : QString(),
+                                     QLatin1String(used ? used->metaObject()->className() : "")));
         return;
     }
     for (int position = 0; position < 2 && position < listUses.size(); ++position)
@@ -160,8 +161,8 @@ void PMRefExpression::doPostLoad(bool)
             doUsesAdd(column);
             column->doUsedByAdd(this);
         } else {
-            qDebug("[%s][%d] Unable to find column (%s) in table (%s)", sourceName, __LINE__, qPrintable(name),
-                   qPrintable(table->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find column (%1) in table (%2)").arg(name, table->getName()));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "PMReference.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMDependencyRow.h"
@@ -9,7 +10,6 @@
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 
@@ -117,12 +117,14 @@ void PMReference::doUpgrade()
     if (legacy.isEmpty() && !key)
         return;
     if (!legacy.isEmpty() && !child) {
-        qDebug("[%s][%d] PMReference: unable to get table object (reference is not attached to table)(%s)",
-               sourceName, __LINE__, qPrintable(getName()));
+        Diagnostics::report(
+            Diagnostics::Severity::Warning, sourceName, __LINE__,
+            QStringLiteral("PMReference: unable to get table object (reference is not attached to table)(%1)")
+                .arg(getName()));
         return;
     }
     if (!legacy.isEmpty() && !key) {
-        key = child->getNewKey(getName(), 4, this);
+        key = child->getNewKey(getName(), PMFlags::KeyForeign, this);
         if (!key)
             return;
     }
@@ -134,18 +136,19 @@ void PMReference::doUpgrade()
         // The post-load of the line links the key's pairs to their columns;
         // linking here as well would link them twice.
         if (!child->getColumn(old->getChildColumn())) {
-            qDebug("[%s][%d] Unable to find child column (%s) in table (%s) for key (%s)", sourceName, __LINE__,
-                   qPrintable(old->getChildColumn()), qPrintable(child->getName()), qPrintable(key->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find child column (%1) in table (%2) for key (%3)")
+                                    .arg(old->getChildColumn(), child->getName(), key->getName()));
         }
         if (parentTable) {
             if (!parentTable->getColumn(old->getParentColumn())) {
-                qDebug("[%s][%d] Unable to find parent column (%s) in table (%s) for key (%s)", sourceName,
-                       __LINE__, qPrintable(old->getParentColumn()), qPrintable(parentTable->getName()),
-                       qPrintable(key->getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("Unable to find parent column (%1) in table (%2) for key (%3)")
+                                        .arg(old->getParentColumn(), parentTable->getName(), key->getName()));
             }
         } else {
-            qDebug("[%s][%d] Unable to find parent table for key (%s)", sourceName, __LINE__,
-                   qPrintable(key->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find parent table for key (%1)").arg(key->getName()));
         }
         delete old;
     }
@@ -235,7 +238,8 @@ bool PMReference::doLoad(QDomElement* element)
             // kept for the post-load
         } else if (tag != QLatin1String("point") && tag != QLatin1String("TextHandle") &&
                    tag != QLatin1String("texthandle")) {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     return true;
@@ -247,7 +251,9 @@ void PMReference::doPostLoad(bool pastedOnly)
     storedLinks.doResolve(this, sourceName, __LINE__);
     PMKey* key = getKey();
     if (!key) {
-        qDebug("PMReference %s doesn't have atached key. Column key update won't work!", qPrintable(getName()));
+        Diagnostics::report(Diagnostics::Severity::Warning,
+                            QStringLiteral("PMReference %1 doesn't have atached key. Column key update won't work!")
+                                .arg(getName()));
         return;
     }
     if (!key->getForeign()) {

@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -17,14 +18,12 @@
 #include "PMTrigger.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -44,11 +43,11 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(1);
-    setDisplayFlag(2);
-    setDisplayFlag(4);
-    createOption = 0x38;
-    columnCreateOption = 15;
+    setDisplayFlag(PMFlags::DisplayDataTypes);
+    setDisplayFlag(PMFlags::DisplayDomainNames);
+    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    createOption = PMFlags::CreateOptionsDefault;
+    columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
     doCachePixmap(QStringLiteral("VTLinformation"), QStringLiteral(":/Information16x16.png"));
     doCachePixmap(QStringLiteral("physicalModelIcon"), QStringLiteral(":/PhysicalModel16x16.png"));
@@ -176,47 +175,47 @@ int PMModel::getDisplayFlags()
 
 bool PMModel::getSupportsViews()
 {
-    return supportsViews;
+    return (features & PMFlags::FeatureViews) != 0;
 }
 
 bool PMModel::getSupportsProcedures()
 {
-    return supportsProcedures;
+    return (features & PMFlags::FeatureProcedures) != 0;
 }
 
 bool PMModel::getSupportsFunctions()
 {
-    return supportsFunctions;
+    return (features & PMFlags::FeatureFunctions) != 0;
 }
 
 bool PMModel::getSupportsSequences()
 {
-    return supportsSequences;
+    return (features & PMFlags::FeatureSequences) != 0;
 }
 
 bool PMModel::getSupportsTriggers()
 {
-    return supportsTriggers;
+    return (features & PMFlags::FeatureTriggers) != 0;
 }
 
 bool PMModel::getSupportsDomains()
 {
-    return supportsDomains;
+    return (features & PMFlags::FeatureDomains) != 0;
 }
 
 bool PMModel::getSupportsInheritance()
 {
-    return supportsInheritance;
+    return (features & PMFlags::FeatureInheritance) != 0;
 }
 
 bool PMModel::getSupportsReferences()
 {
-    return supportsReferences;
+    return (features & PMFlags::FeatureReferences) != 0;
 }
 
 bool PMModel::getSupportsComments()
 {
-    return supportsComments;
+    return (features & PMFlags::FeatureComments) != 0;
 }
 
 QString PMModel::getDefaultSchema() const
@@ -340,14 +339,14 @@ MVCContainer* PMModel::getFolderTriggers()
 MVCModel* PMModel::getNewObject(QPoint const& point)
 {
     int const mode = getDrawMode();
-    if (mode >= 0 && mode <= 7)
+    if (mode >= 0 && mode <= PMFlags::DrawFrameworkLast)
         return DDiagram::getNewObject(point);
     switch (mode) {
-    case 8:
+    case PMFlags::DrawTable:
         return getNewTable(point);
-    case 9:
+    case PMFlags::DrawView:
         return getNewView(point);
-    case 10: {
+    case PMFlags::DrawReference: {
         PMReference* reference = getNewReference(point);
         if (!reference)
             return nullptr;
@@ -357,9 +356,9 @@ MVCModel* PMModel::getNewObject(QPoint const& point)
         reference->setName(QStringLiteral("ref") + QString::number(reference->getOID()));
         return reference;
     }
-    case 11:
+    case PMFlags::DrawTableDerived:
         return getNewTableDerived(point);
-    case 12:
+    case PMFlags::DrawInherit:
         return getNewInherit(point);
     default:
         return nullptr;
@@ -389,28 +388,13 @@ PMTrigger* PMModel::getNewTrigger()
 
 void PMModel::setGrammar(int number)
 {
-    supportsSequences = false;
-    supportsProcedures = false;
-    supportsFunctions = false;
-    supportsDomains = false;
-    supportsInheritance = false;
-    supportsViews = false;
-    supportsReferences = false;
-    supportsComments = false;
-    supportsTriggers = false;
+    features = 0;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
     grammar = number;
-    if (number == 1) {
-        supportsSequences = true;
-        supportsProcedures = true;
-        supportsDomains = true;
-        supportsInheritance = true;
-        supportsViews = true;
-        supportsReferences = true;
-        supportsComments = true;
-    }
+    if (number == 1)
+        features = PMFlags::FeaturesGrammar1;
 }
 
 int PMModel::getGrammar()
@@ -516,7 +500,8 @@ void PMModel::doLoadGrammar(QDomElement* element)
             continue;
         QDomElement child = node.toElement();
         if (child.tagName() != QLatin1String("PMDataType")) {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(child.tagName()));
             continue;
         }
         PMDataType* type = new PMDataType;
@@ -585,8 +570,9 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            qDebug("[%s][%d] Malformed number (%s) in attribute %s, kept the current value", sourceName, __LINE__,
-                   qPrintable(element->attribute(attribute)), qPrintable(attribute));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Malformed number (%1) in attribute %2, kept the current value")
+                                    .arg(element->attribute(attribute), attribute));
             return;
         }
         apply(value);
@@ -789,10 +775,10 @@ void PMModel::doPostLoad()
         else if (object->inherits("PMRule") || object->inherits("MVCContainer"))
             continue;
         else
-            std::fprintf(stdout, "[%s][%d] ERROR: Do not understabnd %s.\n", sourceName, __LINE__,
-                         object->metaObject()->className());
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Do not understabnd %1.")
+                                    .arg(QLatin1String(object->metaObject()->className())));
     }
-    std::fflush(stdout);
 }
 
 MVCModelFile* PMModel::getNewDocument()

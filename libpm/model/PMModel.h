@@ -2,6 +2,7 @@
 
 #include "DDiagram.h"
 #include "MVCContainer.h"
+#include "PMFlags.h"
 
 #include <QStringList>
 
@@ -53,7 +54,9 @@ public:
     virtual void doClearDisplayFlag(int bits);
     virtual int getDisplayFlags();
 
-    // Feature flags of the grammar.
+    // Feature flags of the grammar, read from the model's feature set
+    // (PMFlags::Feature bits): setGrammar sets it, a module declares its own.
+    unsigned int getFeatures() const { return features; }
     virtual bool getSupportsViews();
     virtual bool getSupportsProcedures();
     virtual bool getSupportsFunctions();
@@ -175,25 +178,21 @@ Q_SIGNALS:
     void signalOutputGenerationShow();
     void signalMessageImport(QString stringSeverity, QString stringMessage);
 
+protected:
+    // A module's features replace those of the grammar.
+    void setFeatures(unsigned int bits) { features = bits; }
+
 private:
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
     void doApplyStoredValidations();
 
     int grammar = 0;
     QList<PMDataType*> listDataTypes;
-    bool supportsSequences = false;
-    bool supportsProcedures = false;
-    bool supportsFunctions = false;
-    bool supportsDomains = false;
-    bool supportsInheritance = false;
-    bool supportsViews = false;
-    bool supportsReferences = false;
-    bool supportsComments = false;
-    bool supportsTriggers = false;
+    unsigned int features = 0;
     bool scriptCreateComments = false;
     bool scriptCreateScriptComments = true;
-    unsigned int createOption = 0x38;
-    unsigned int columnCreateOption = 15;
+    unsigned int createOption = PMFlags::CreateOptionsDefault;
+    unsigned int columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     int displayFlags = 0;
     QString description;
     QString annotation;

@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -19,7 +20,6 @@
 #include "PMValidationRules.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QSet>
 
 #include <iterator>
@@ -80,7 +80,8 @@ void PMModel::doLoadValidation(QDomElement* element)
             nameAttribute = QStringLiteral("name");
             valueAttribute = QStringLiteral("value");
         } else {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(tag));
             continue;
         }
         if (!child.hasAttribute(nameAttribute))

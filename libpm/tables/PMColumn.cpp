@@ -1,5 +1,6 @@
 #include "PMColumn.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
@@ -10,7 +11,6 @@
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QRegularExpression>
 
@@ -303,22 +303,22 @@ QString PMColumn::getDataTypeToDisplay()
     if (!model)
         return QString();
     int const flags = model->getDisplayFlags();
-    if (!(flags & 1))
+    if (!(flags & PMFlags::DisplayDataTypes))
         return QString();
     QString text;
     if (pdomain) {
-        if (flags & 2)
+        if (flags & PMFlags::DisplayDomainNames)
             text = pdomain->getName();
-        else if (flags & 4)
+        else if (flags & PMFlags::DisplayTypeArguments)
             text = pdomain->getDataTypeWithArgs();
         else
             text = pdomain->getName();
     } else {
-        text = (flags & 4) ? fields.dataTypeWithArgs : fields.dataType;
+        text = (flags & PMFlags::DisplayTypeArguments) ? fields.dataTypeWithArgs : fields.dataType;
     }
-    if ((flags & 8) && !fields.defaultValue.isEmpty())
+    if ((flags & PMFlags::DisplayDefaults) && !fields.defaultValue.isEmpty())
         text += QStringLiteral(" DEFAULT ") + fields.defaultValue;
-    if ((flags & 16) && fields.mandatory)
+    if ((flags & PMFlags::DisplayMandatory) && fields.mandatory)
         text += QStringLiteral(" NOT NULL");
     return text;
 }
@@ -410,7 +410,8 @@ bool PMColumn::doLoad(QDomElement* element)
         if (tag == QLatin1String("ValueList")) {
             doLoadValueList(&child);
         } else if (!storedLinks.doLoadChild(child)) {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     bLoading = false;

@@ -16,7 +16,6 @@
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -111,13 +110,13 @@ PMKey* PMTableBase::getNewKey(QString const& name, int type, PMReference* prefer
     PMKey* key = getNewKey();
     key->setName(name);
     switch (type) {
-    case 1:
+    case PMFlags::KeyPrimary:
         key->setPrimary(true);
         break;
-    case 2:
+    case PMFlags::KeyUnique:
         key->setUnique(true);
         break;
-    case 4:
+    case PMFlags::KeyForeign:
         key->setForeign(true);
         if (!preference) {
             ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMTableBase::getNewKey0", "preference != 0");
@@ -167,10 +166,11 @@ PMIndex* PMTableBase::getIndex(QString const& name)
 
 PMKey* PMTableBase::getKey(int type)
 {
-    if (type != 1 && type != 2 && type != 4)
+    if (type != PMFlags::KeyPrimary && type != PMFlags::KeyUnique && type != PMFlags::KeyForeign)
         return nullptr;
     for (PMKey* key : childrenOf<PMKey>(this, "PMKey")) {
-        if ((type == 1 && key->getPrimary()) || (type == 2 && key->getUnique()) || (type == 4 && key->getForeign()))
+        if ((type == PMFlags::KeyPrimary && key->getPrimary()) || (type == PMFlags::KeyUnique && key->getUnique()) ||
+            (type == PMFlags::KeyForeign && key->getForeign()))
             return key;
     }
     return nullptr;
@@ -180,8 +180,9 @@ QStringList PMTableBase::getColumnNames(int filter)
 {
     QStringList names;
     for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn")) {
-        if (filter == 0 || ((filter & 1) && column->getPrimaryKey()) || ((filter & 2) && column->getUniqueKey()) ||
-            ((filter & 4) && column->getForeignKey()))
+        if (filter == PMFlags::KeyAll || ((filter & PMFlags::KeyPrimary) && column->getPrimaryKey()) ||
+            ((filter & PMFlags::KeyUnique) && column->getUniqueKey()) ||
+            ((filter & PMFlags::KeyForeign) && column->getForeignKey()))
             names.append(column->getName());
     }
     return names;
@@ -460,14 +461,14 @@ bool PMTableBase::doLoad(QDomElement* element)
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
             else
-                qDebug("[%s][%d] No column factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No column factory: element discarded (%1)").arg(getName()));
         } else if (tag == QLatin1String("PMIndex")) {
             if (PMIndex* index = getNewIndex())
                 index->doLoad(&child);
             else
-                qDebug("[%s][%d] No index factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No index factory: element discarded (%1)").arg(getName()));
         }
     }
     for (QDomElement child = element->firstChildElement(QStringLiteral("PMKey")); !child.isNull();
@@ -573,7 +574,7 @@ void PMTableBase::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPa
     reporter.checkIdentity(QStringLiteral("Table"), getDescription(), model);
     reporter.check(QStringLiteral("Table index missing"),
                    getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).isEmpty() &&
-                       getColumnNames(1).isEmpty(),
+                       getColumnNames(PMFlags::KeyPrimary).isEmpty(),
                    false);
 
     const QList<PMColumn*> columns = childrenOf<PMColumn>(this, "PMColumn");

@@ -3,9 +3,9 @@
 #include "DDiagramEditor.h"
 #include "DLine.h"
 #include "DShapes.h"
+#include "Diagnostics.h"
 #include "MVCContainer.h"
 
-#include <QDebug>
 #include <QSet>
 #include <QPainter>
 #include <QProgressDialog>
@@ -259,7 +259,8 @@ void DDiagram::doLoadDocumentObject(QDomElement* element)
     MVCModel* object = nullptr;
     bool reused = false;
     if (!doLoadObject(&object, &reused, element, false)) {
-        qDebug("[%s][%d] Unknown XML element discarded (%s)", "DDiagram", __LINE__, qPrintable(element->tagName()));
+        Diagnostics::report(Diagnostics::Severity::Debug, "DDiagram", __LINE__,
+                            QStringLiteral("Unknown XML element discarded (%1)").arg(element->tagName()));
         return;
     }
     int line = 0;

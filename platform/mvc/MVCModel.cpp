@@ -1,5 +1,6 @@
 #include "MVCModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "MVCGui.h"
 #include "MVCModelFile.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <cstdio>
 
 namespace {
 
@@ -521,11 +521,14 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
                           .arg(line)
                           .arg(column)
                           .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
+    // Said once: the document reports its load errors; only an object outside
+    // one reports on the channel.
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
         file->doReportLoadError(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
         self->doReportLoadError(message);
+    else
+        Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -803,8 +806,10 @@ void MVCModel::setEditorParent(QWidget* parent)
 
 void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString const& title, QString const& text)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
-    std::fflush(stderr);
+    Diagnostics::Severity const level = severity.compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0
+                                            ? Diagnostics::Severity::Error
+                                            : Diagnostics::Severity::Warning;
+    Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
     if (!MVCGui::hasWidgets() ||
         QGuiApplication::platformName() == QLatin1String("offscreen") ||

@@ -22,12 +22,9 @@
 #include <QDomDocument>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
-#include <unistd.h>
 #include <vector>
 
 inline void PrintTo(QString const& text, std::ostream* out)
@@ -234,61 +231,5 @@ inline void setAllSeverities(PMModel* model, QString const& severity)
     for (VTLProperty* rule : model->getValidationList())
         rule->setValue(severity);
 }
-
-// The debug-channel messages written while it lives.
-class DebugCapture {
-public:
-    DebugCapture() : previous(qInstallMessageHandler(&DebugCapture::handler)) { messages().clear(); }
-    ~DebugCapture() { qInstallMessageHandler(previous); }
-    QStringList const& getMessages() const { return messages(); }
-    bool contains(QString const& part) const
-    {
-        for (QString const& message : messages())
-            if (message.contains(part))
-                return true;
-        return false;
-    }
-
-private:
-    static QStringList& messages()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void handler(QtMsgType, QMessageLogContext const&, QString const& message) { messages().append(message); }
-    QtMessageHandler previous;
-};
-
-// Standard output written while it lives.
-class StdoutCapture {
-public:
-    StdoutCapture()
-    {
-        file.open();
-        std::fflush(stdout);
-        saved = ::dup(STDOUT_FILENO);
-        ::dup2(file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QString getText()
-    {
-        restore();
-        file.seek(0);
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-    QTemporaryFile file;
-    int saved = -1;
-};
 
 } // namespace testcommon

@@ -1,6 +1,8 @@
 #include "TestModel.h"
 
 #include "Diagnostics.h"
+
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
 #include "PMTableBase.h"
@@ -280,7 +282,7 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     QDomElement element = doc.documentElement();
     Project project;
     PMDomain* domain = newDomain(project.model);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     EXPECT_TRUE(domain->doLoad(&element));
     EXPECT_EQ(domain->getOID(), 3);
     EXPECT_EQ(domain->getDataTypeWithArgs(), QStringLiteral("NUMERIC(10,2)"));
@@ -291,9 +293,9 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     EXPECT_EQ(domain->getServerCheck(), QString()) << "a text without its size is not read";
     EXPECT_EQ(domain->getDescription(), QStringLiteral("desc"));
     EXPECT_EQ(domain->getValues(), QStringList({"A", "", "D"}));
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMDomain][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMDomain][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
 }
 
 TEST(DomainXml, UsedRulesAreReferencedAndSavedOnceWithTheCascade)
@@ -368,6 +370,7 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     PMDomain* domain = newDomain(project.model);
     domain->doLoad(&element);
     EXPECT_TRUE(domain->getListUses().isEmpty()) << "nothing is linked before the post-load";
+    int const errorsBefore = Diagnostics::getCount(Diagnostics::Severity::Error);
     Diagnostics::Capture out;
     domain->doPostLoad(false);
     QString const text = out.texts().join(QLatin1Char('\n'));
@@ -375,6 +378,7 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     QString const noPath = QStringLiteral("ERROR: Could not find Used object (Path \"0\", Class \"PMRule\", Name \"r\").");
     EXPECT_EQ(text.count(noPath), 1) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object (Path \"77\"")), 1) << text.toStdString();
+    EXPECT_EQ(Diagnostics::getCount(Diagnostics::Severity::Error) - errorsBefore, 2) << "reported as errors";
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
+
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
 #include "PMInherit.h"
@@ -380,7 +382,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
         "<Setting Name=\"Domain name missing\" Value=\"Error\"/>"
         "</Validation>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model->doLoadValidation(&element);
 
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QString());
@@ -393,7 +395,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model comment missing")),
               QStringLiteral("Information"));
     EXPECT_EQ(model->getValidationList().size(), ruleCount()) << "no rule without name is added";
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMModel][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
 }

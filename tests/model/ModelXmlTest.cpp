@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
 #include "Diagnostics.h"
@@ -91,14 +92,14 @@ TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
     EXPECT_EQ(model.getDatabaseName(), QStringLiteral("kept"));
     EXPECT_TRUE(model.getLoadedFromFile());
 
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     QDomDocument doc2;
     QDomElement bad = parse(&doc2, QStringLiteral("<TestModel CreateFlags=\"x1\" DisplayFlags=\"\" DatabaseType=\"Other\"/>"));
     EXPECT_TRUE(model.doLoad(&bad));
     EXPECT_EQ(model.getCreateOption(), 0x3u);
     EXPECT_EQ(model.getDisplayFlags(), 16);
     EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
-    EXPECT_EQ(debug.getMessages().size(), 2);
+    EXPECT_EQ(debug.texts().size(), 2);
 }
 
 TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
@@ -140,7 +141,7 @@ TEST(ModelXml, MalformedDescriptionFailsTheLoad)
     QDomElement element =
         parse(&doc, QStringLiteral("<TestModel Description=\"abc\" DescriptionSize=\"7\" DisplayFlags=\"3\"/>"));
     TestModel model;
-    StdoutCapture out;
+    Diagnostics::Capture out;
     QString error;
     EXPECT_FALSE(model.doLoadDocument(&element, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Description"))) << qPrintable(error);
@@ -226,7 +227,7 @@ TEST(ModelXml, NullTriggerFactorySkipsTheElement)
     QDomElement modelElement = parse(&file, QStringLiteral("<TestModel OID=\"1\"><PMProcedure OID=\"3\" Name=\"p\"/>"
                                                            "<PMTrigger OID=\"4\" Name=\"t\"><Uses Path=\"3\"/></PMTrigger>"
                                                            "</TestModel>"));
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     QString error;
     EXPECT_TRUE(model.doLoadDocument(&modelElement, &error)) << qPrintable(error);
     EXPECT_NE(findNamed<PMProcedure>(&model, QStringLiteral("PMProcedure"), QStringLiteral("p")), nullptr);
@@ -586,9 +587,9 @@ TEST(ModelXml, PostLoadReportsUnknownObjects)
     model.getNewRule();
     model.getFolderTables();
     new MVCModel(&model, "stray");
-    StdoutCapture out;
+    Diagnostics::Capture out;
     model.doPostLoad();
-    QString const printed = out.getText();
+    QString const printed = out.texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] ERROR: Do not understabnd MVCModel\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)

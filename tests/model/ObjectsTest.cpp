@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
 #include "Diagnostics.h"

@@ -1,6 +1,8 @@
 #include "TestModel.h"
 
 #include "Diagnostics.h"
+
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
@@ -242,7 +244,7 @@ TEST(TableXmlTest, ColumnAttributesOfOlderAndOddFiles)
 TEST(TableXmlTest, ColumnReadsValueListAndReportsStrangers)
 {
     Project project;
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     PMColumn* column = readColumn(project.model,
                                   QStringLiteral("<PMColumn Name='v' ServerCheck='x' ClientCheckSize='1'>"
                                                  "<ValueList><Value Val='A'/><Value/><Item Val='C'/></ValueList>"
