@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -297,15 +298,19 @@ PMTool::~PMTool() = default;
 
 QString PMTool::getUsage()
 {
+    QList<QPair<QString, QString>> rows;
+    for (Command const& command : commands)
+        rows.append({QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis)),
+                     withModuleNames(command.summary)});
+    rows.append({QStringLiteral("pmtool COMMAND --help"), QStringLiteral("the command's usage")});
+    rows.append({QStringLiteral("pmtool --version"), QStringLiteral("the version of pmtool")});
+    qsizetype width = 0;
+    for (auto const& row : std::as_const(rows))
+        width = std::max(width, row.first.size());
     QString usage = QStringLiteral("Usage:\n");
-    for (Command const& command : commands) {
-        QString const synopsis =
-            QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis));
-        usage += QStringLiteral("  %1%2\n").arg(synopsis, -37).arg(withModuleNames(command.summary));
-    }
-    usage += QStringLiteral("  pmtool COMMAND --help                the command's usage\n"
-                            "  pmtool --version                     the version of pmtool\n"
-                            "Exit codes: 0 done, 1 validation found an error, 2 failure.");
+    for (auto const& row : std::as_const(rows))
+        usage += QStringLiteral("  ") + row.first.leftJustified(width + 2) + row.second + QLatin1Char('\n');
+    usage += QStringLiteral("Exit codes: 0 done, 1 validation found an error, 2 failure.");
     return usage;
 }
 
