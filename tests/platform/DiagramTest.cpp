@@ -275,6 +275,40 @@ TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
     EXPECT_EQ(loaded->getLoadErrors().size(), 1);
 }
 
+TEST(DiagramFile, GeometryFromAFileIsKeptInRange)
+{
+    struct Case {
+        char const* attributes;
+        QRect expected;
+    };
+    Case const cases[] = {
+        {"X=\"20\" Y=\"30\" Width=\"40\" Height=\"50\"", QRect(20, 30, 40, 50)},
+        {"X=\"20\" Y=\"0\" Width=\"2147483647\" Height=\"2147483647\"", QRect(20, 0, 1000000, 1000000)},
+        {"X=\"-2147483648\" Y=\"2147483647\" Width=\"10\" Height=\"10\"", QRect(-1000000, 1000000, 10, 10)},
+        {"X=\"abc\" Y=\"99999999999\" Width=\"-5\" Height=\"0\"", QRect(7, 8, 9, 10)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(QStringLiteral("<DRectangle OID=\"1\" %1/>").arg(QString::fromLatin1(c.attributes))));
+        QDomElement element = doc.documentElement();
+        MVCContainer project(nullptr, "project");
+        auto* diagram = new TDiagram(&project);
+        auto* box = new DRectangle(QPoint(7, 8), diagram, "box");
+        box->setGeometry(QRect(7, 8, 9, 10));
+        box->doLoad(&element);
+        EXPECT_EQ(box->boundingRect(), c.expected);
+
+        // Saving and reading again gives the same box.
+        QDomDocument out;
+        QDomElement parent = out.createElement(QStringLiteral("P"));
+        QDomElement saved = box->doSave(&out, &parent, false);
+        auto* again = new DRectangle(QPoint(0, 0), diagram, "again");
+        again->doLoad(&saved);
+        EXPECT_EQ(again->boundingRect(), c.expected);
+    }
+}
+
 TEST(DiagramFile, CancelledSaveKeepsTheOldFile)
 {
     QTemporaryDir dir;
