@@ -324,6 +324,33 @@ TEST(TableXmlTest, PreSaveGivesEveryChildAnObjectId)
     EXPECT_EQ(table->getChild(index->getOID()), index);
 }
 
+TEST(TableXmlTest, AFreshModelSavesTheSameTextTwice)
+{
+    // Index columns take their ids before their index writes "NextOID".
+    Project project;
+    PMTableNormal* table = addTable(project.model, QStringLiteral("T"), {"a", "b"});
+    PMIndex* index = table->getNewIndex();
+    index->setName(QStringLiteral("ix"));
+    index->getNewIndexColumn()->setName(QStringLiteral("a"));
+    index->getNewIndexColumn()->setName(QStringLiteral("b"));
+    QString const first = saveText(project.model);
+    EXPECT_EQ(saveText(project.model), first);
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(first));
+    QDomElement saved = doc.elementsByTagName(QStringLiteral("PMIndex")).item(0).toElement();
+    ASSERT_FALSE(saved.isNull());
+    int const next = saved.attribute(QStringLiteral("NextOID")).toInt();
+    QSet<int> ids;
+    for (QDomElement child = saved.firstChildElement(QStringLiteral("PMIndexColumn")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("PMIndexColumn"))) {
+        int const id = child.attribute(QStringLiteral("OID")).toInt();
+        EXPECT_LT(id, next);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 2);
+}
+
 TEST(TableXmlTest, DerivedTableKeepsItsKeys)
 {
     Project first;
