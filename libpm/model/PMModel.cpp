@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -647,9 +648,13 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            qDebug("[%s][%d] Malformed number (%s) in attribute %s, kept the current value", sourceName, __LINE__,
-                   qPrintable(element->attribute(attribute)), qPrintable(attribute));
-            return;
+            // Read as an integer: a text that is not one gives 0.
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("line %1, column %2: attribute %3 of <%4> is not a number (%5), read as 0")
+                                    .arg(element->lineNumber())
+                                    .arg(element->columnNumber())
+                                    .arg(attribute, element->tagName(), element->attribute(attribute)));
+            value = 0;
         }
         apply(value);
     };

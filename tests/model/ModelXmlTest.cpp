@@ -1,5 +1,6 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "MVCModelFile.h"
 #include "PMRule.h"
 #include "TestSupport.h"
@@ -74,7 +75,7 @@ TEST(ModelXml, NewModelElement)
     EXPECT_FALSE(saveDocument(&untyped, &doc2).hasAttribute(QStringLiteral("DatabaseType")));
 }
 
-TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
+TEST(ModelXml, MissingAttributesKeepCurrentValuesAndBadNumbersReadAsZero)
 {
     TestModel model;
     model.setCreateOption(0x3);
@@ -89,14 +90,34 @@ TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
     EXPECT_EQ(model.getDatabaseName(), QStringLiteral("kept"));
     EXPECT_TRUE(model.getLoadedFromFile());
 
-    DebugCapture debug;
-    QDomDocument doc2;
-    QDomElement bad = parse(&doc2, QStringLiteral("<TestModel CreateFlags=\"x1\" DisplayFlags=\"\" DatabaseType=\"Other\"/>"));
-    EXPECT_TRUE(model.doLoad(&bad));
-    EXPECT_EQ(model.getCreateOption(), 0x3u);
-    EXPECT_EQ(model.getDisplayFlags(), 16);
-    EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
-    EXPECT_EQ(debug.getMessages().size(), 2);
+    // A number is read as an integer: a text that is not one gives 0, with a warning.
+    struct Case {
+        char const* attributes;
+        unsigned createFlags;
+        int displayFlags;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"CreateFlags=\"x1\" DisplayFlags=\"\"", 0u, 0, 2},
+        {"CreateFlags=\"abc\" DisplayFlags=\"5\"", 0u, 5, 1},
+        {"CreateFlags=\"9\" DisplayFlags=\"1.5\"", 9u, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        model.setCreateOption(0x3);
+        model.doClearDisplayFlag(0x7fffffff);
+        model.setDisplayFlag(16);
+        Diagnostics::Capture capture;
+        QDomDocument doc2;
+        QDomElement bad = parse(
+            &doc2, QStringLiteral("<TestModel %1 DatabaseType=\"Other\"/>").arg(QString::fromLatin1(c.attributes)));
+        EXPECT_TRUE(model.doLoad(&bad));
+        EXPECT_EQ(model.getCreateOption(), c.createFlags);
+        EXPECT_EQ(model.getDisplayFlags(), c.displayFlags);
+        EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
+        EXPECT_EQ(capture.texts().size(), c.warnings) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+        EXPECT_TRUE(capture.contains(QStringLiteral("is not a number")));
+    }
 }
 
 TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
