@@ -16,6 +16,17 @@
 #include <algorithm>
 #include <limits>
 #include <cstdio>
+#include <utility>
+
+struct MVCModel::DuplicateIndex {
+    struct Pair {
+        MVCModel* first = nullptr;
+        MVCModel* second = nullptr;
+    };
+    using Key = std::pair<QString, QMetaObject const*>;
+    QHash<Key, Pair> byName;
+    QHash<Key, Pair> byCode;
+};
 
 namespace {
 
@@ -195,6 +206,7 @@ QString MVCModel::getListViewItemText()
 
 void MVCModel::doIndexAdd(MVCModel* child)
 {
+    pduplicates.reset();
     child->nChildSeq = ++nNextChildSeq;
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
@@ -209,6 +221,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
+    pduplicates.reset();
     if (child->nOID > 0)
         hashChildOID.remove(child->nOID, child);
     if (!child->stringName.isEmpty())
@@ -219,6 +232,7 @@ void MVCModel::doIndexRemove(MVCModel* child)
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
+    pduplicates.reset();
     if (!oldName.isEmpty())
         hashChildName.remove(oldName, child);
     if (!child->stringName.isEmpty())
@@ -238,6 +252,7 @@ void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 
 void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
 {
+    pduplicates.reset();
     if (!oldCode.isEmpty())
         hashChildCode.remove(oldCode, child);
     if (!child->stringCode.isEmpty())
@@ -379,35 +394,53 @@ QString MVCModel::getPathString(MVCModel const* root) const
     return ids.join(QLatin1Char(','));
 }
 
+MVCModel::DuplicateIndex const& MVCModel::getDuplicateIndex() const
+{
+    if (pduplicates)
+        return *pduplicates;
+    pduplicates = std::make_unique<DuplicateIndex>();
+    // Named children in child order (their sequence), unnamed ones in the
+    // order of children().
+    auto note = [](QHash<DuplicateIndex::Key, DuplicateIndex::Pair>& hash, QString const& key, MVCModel* m) {
+        DuplicateIndex::Pair& pair = hash[DuplicateIndex::Key(key, m->metaObject())];
+        bool const ordered = !key.isEmpty();
+        if (!pair.first) {
+            pair.first = m;
+        } else if (ordered && m->nChildSeq < pair.first->nChildSeq) {
+            pair.second = pair.first;
+            pair.first = m;
+        } else if (!pair.second || (ordered && m->nChildSeq < pair.second->nChildSeq)) {
+            pair.second = m;
+        }
+    };
+    for (QObject* child : children()) {
+        MVCModel* m = qobject_cast<MVCModel*>(child);
+        if (!m)
+            continue;
+        note(pduplicates->byName, m->stringName, m);
+        note(pduplicates->byCode, m->stringCode, m);
+    }
+    return *pduplicates;
+}
+
 MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) const
 {
     if (!obj)
         return nullptr;
-    char const* cls = obj->metaObject()->className();
-    auto sibling = [&](QMultiHash<QString, MVCModel*> const& hash, QString const& key,
-                       QString (MVCModel::*field)() const) -> MVCModel* {
-        if (key.isEmpty()) {
-            for (QObject* child : children()) {
-                MVCModel* m = qobject_cast<MVCModel*>(child);
-                if (m && m != obj && (m->*field)().isEmpty() && qstrcmp(m->metaObject()->className(), cls) == 0)
-                    return m;
-            }
-            return nullptr;
-        }
-        for (MVCModel* m : inChildOrder(hash.values(key)))
-            if (m != obj && qstrcmp(m->metaObject()->className(), cls) == 0)
-                return m;
-        return nullptr;
+    DuplicateIndex const& index = getDuplicateIndex();
+    auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
+        DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
+        return pair.first != obj ? pair.first : pair.second;
     };
     MVCModel* found = nullptr;
     if (nameFlag) {
-        if (MVCModel* m = sibling(hashChildName, obj->getName(), &MVCModel::getName)) {
+        if (MVCModel* m = sibling(index.byName, obj->getName())) {
             *nameFlag = true;
             found = m;
         }
     }
     if (codeFlag) {
-        if (MVCModel* m = sibling(hashChildCode, obj->getCode(), &MVCModel::getCode)) {
+        if (MVCModel* m = sibling(index.byCode, obj->getCode())) {
             *codeFlag = true;
             if (!found)
                 found = m;

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 #include "VTLObjectPathItem.h"
 #include "VTLProperty.h"
 
@@ -246,6 +248,10 @@ private:
     static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
                        int depth) const;
+    // The first two children of each name and class and of each code and
+    // class, for getDuplicate; made on demand, dropped when the keys change.
+    struct DuplicateIndex;
+    DuplicateIndex const& getDuplicateIndex() const;
 
     int nOID = 0;
     int nNextOID = 1;
@@ -278,6 +284,7 @@ private:
     QMultiHash<int, MVCModel*> hashChildOID;
     QMultiHash<QString, MVCModel*> hashChildName;
     QMultiHash<QString, MVCModel*> hashChildCode;
+    mutable std::unique_ptr<DuplicateIndex> pduplicates;
 };
 
 Q_DECLARE_METATYPE(VTLObjectPathList)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDomDocument>
 
 #include <iterator>
@@ -249,6 +251,52 @@ TEST(MVCModelQueries, GetDuplicateByNameAndCode)
         EXPECT_EQ(nameFlag, k.nameFound);
         EXPECT_EQ(codeFlag, k.codeFound);
     }
+}
+
+TEST(MVCModelQueries, GetDuplicateFollowsChangesOfTheSiblings)
+{
+    TBase p(nullptr);
+    MVCModel* a = new TBase(&p);
+    MVCModel* b = new TBase(&p);
+    MVCModel* c = new TBase(&p);
+    a->setName(QStringLiteral("x"));
+    b->setName(QStringLiteral("x"));
+    c->setName(QStringLiteral("y"));
+    bool flag = false;
+    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), b);
+    EXPECT_EQ(p.getDuplicate(b, &flag, nullptr), a);
+    EXPECT_EQ(p.getDuplicate(c, &flag, nullptr), nullptr);
+
+    // Each change of a name, a code or the children is seen by the next question.
+    struct Step {
+        char const* what;
+        std::function<void()> change;
+        MVCModel* asked;
+        bool byCode;
+        MVCModel* expected;
+    };
+    MVCModel* d = new TBase(&p);
+    Step const steps[] = {
+        {"rename b", [&] { b->setName(QStringLiteral("y")); }, c, false, b},
+        {"a alone now", [] {}, a, false, nullptr},
+        {"code a and c", [&] { a->setCode(QStringLiteral("k")); c->setCode(QStringLiteral("k")); }, c, true, a},
+        {"recode a", [&] { a->setCode(QStringLiteral("j")); }, c, true, nullptr},
+        {"d named y", [&] { d->setName(QStringLiteral("y")); }, d, false, b},
+        {"delete b", [&] { delete b; }, d, false, c},
+        {"reparent c", [&] { c->setParent(nullptr); }, d, false, nullptr},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        bool found = false;
+        EXPECT_EQ(p.getDuplicate(step.asked, step.byCode ? nullptr : &found, step.byCode ? &found : nullptr),
+                  step.expected);
+        EXPECT_EQ(found, step.expected != nullptr);
+    }
+    // A child named by its constructor.
+    MVCModel* e = new TBase(&p, "x");
+    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), e);
+    delete c;
 }
 
 TEST(MVCModelPaths, PathStringAndModelRoundTrip)
