@@ -61,7 +61,7 @@ void PMDomain::setDataTypeWithArgs()
     PMModel* model = getModel();
     if (!model)
         return;
-    PMDataType* type = model->getDataType(dataType);
+    PMDataType const* type = model->getDataType(dataType);
     if (!type)
         return;
     dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);

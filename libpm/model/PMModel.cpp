@@ -419,7 +419,7 @@ int PMModel::getGrammar()
     return grammar;
 }
 
-PMDataType* PMModel::getDataType(QString const& name)
+PMDataType const* PMModel::getDataType(QString const& name)
 {
     // The list is open to database modules: a changed size also rebuilds.
     if (!bDataTypesIndexed || nDataTypesIndexed != listDataTypes.size()) {
@@ -438,9 +438,9 @@ PMDataType* PMModel::getDataType(QString const& name)
     return hashDataTypes.value(name.toUpper());
 }
 
-QList<PMDataType*> PMModel::getDataTypes()
+QList<PMDataType const*> PMModel::getDataTypes()
 {
-    return listDataTypes;
+    return QList<PMDataType const*>(listDataTypes.cbegin(), listDataTypes.cend());
 }
 
 QString PMModel::parseDataType(QString& syntax)

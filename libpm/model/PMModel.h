@@ -106,8 +106,11 @@ public:
     // Grammar and data types.
     virtual void setGrammar(int grammar);
     virtual int getGrammar();
-    virtual PMDataType* getDataType(QString const& name);
-    virtual QList<PMDataType*> getDataTypes();
+    // The records are read-only here, so that the look-up index stays true
+    // to them; the database module fills and changes them through
+    // getDataTypeList.
+    virtual PMDataType const* getDataType(QString const& name);
+    virtual QList<PMDataType const*> getDataTypes();
     virtual QString parseDataType(QString& syntax);
     // The syntax text with its argument places filled: a group of one
     // filled place gives "(v)", of two "(a,b)" ("0" for an empty first
@@ -122,7 +125,8 @@ public:
     void doDomainsChanged() { bDomainsIndexed = false; }
     virtual bool doSaveGrammar(QDomDocument* doc, QDomElement* element);
     virtual void doLoadGrammar(QDomElement* element);
-    // The grammar's record list, for database modules that fill it.
+    // The grammar's record list, for database modules that fill or change
+    // it; the look-up index is rebuilt after each call.
     QList<PMDataType*>& getDataTypeList()
     {
         bDataTypesIndexed = false;
@@ -265,7 +269,7 @@ private:
     MVCContainer* pfolderSequences = nullptr;
     Private* d = nullptr;
     // The data types by upper-case name (the first record of a name).
-    QHash<QString, PMDataType*> hashDataTypes;
+    QHash<QString, PMDataType const*> hashDataTypes;
     bool bDataTypesIndexed = false;
     qsizetype nDataTypesIndexed = 0;
     // The model's domains by lower-case name, in child order.

@@ -253,7 +253,7 @@ void PMColumn::setDataTypeWithArgs()
     PMModel* model = getModel();
     if (!model)
         return;
-    PMDataType* type = model->getDataType(dataType);
+    PMDataType const* type = model->getDataType(dataType);
     if (!type) {
         qsizetype const bracket = dataType.indexOf(QLatin1Char('['));
         if (bracket < 0) {

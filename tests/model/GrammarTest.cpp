@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace modeltest;
 
 namespace {
@@ -83,7 +85,22 @@ TEST(Grammar, LookUpByNameAndAlias)
     };
     for (Case const& c : cases)
         EXPECT_EQ(model.getDataType(c.name), c.expected) << qPrintable(c.name);
-    EXPECT_EQ(model.getDataTypes(), (QList<PMDataType*>{varchar, single, again, blank}));
+    EXPECT_EQ(model.getDataTypes(), (QList<PMDataType const*>{varchar, single, again, blank}));
+}
+
+TEST(Grammar, LookUpStaysTrueToTheRecords)
+{
+    // What the look-ups hand out cannot change a record behind the index.
+    TestModel model;
+    EXPECT_TRUE((std::is_same_v<decltype(model.getDataType(QString())), PMDataType const*>));
+    EXPECT_TRUE((std::is_same_v<decltype(model.getDataTypes()), QList<PMDataType const*>>));
+
+    // Changes go through the module's list and are seen by the next look-up.
+    PMDataType* type = addType(&model, {QStringLiteral("TEXT")}, QStringLiteral("TEXT"), false);
+    ASSERT_EQ(model.getDataType(QStringLiteral("text")), type);
+    model.getDataTypeList().first()->names = QStringList{QStringLiteral("CLOB")};
+    EXPECT_EQ(model.getDataType(QStringLiteral("TEXT")), nullptr);
+    EXPECT_EQ(model.getDataType(QStringLiteral("clob")), type);
 }
 
 TEST(Grammar, ParseDataType)
@@ -150,8 +167,8 @@ TEST(Grammar, SaveAndLoadRoundTrip)
 
     TestModel loaded;
     loaded.doLoadGrammar(&again);
-    QList<PMDataType*> before = model.getDataTypes();
-    QList<PMDataType*> after = loaded.getDataTypes();
+    QList<PMDataType const*> before = model.getDataTypes();
+    QList<PMDataType const*> after = loaded.getDataTypes();
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i]->names, before[i]->names);
@@ -194,7 +211,7 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
                     .hasMatch())
         << qPrintable(debug.getMessages().first());
 
-    QList<PMDataType*> types = model.getDataTypes();
+    QList<PMDataType const*> types = model.getDataTypes();
     ASSERT_EQ(types.size(), 4);
     EXPECT_EQ(types[0]->names, QStringList{QStringLiteral("CHAR")});
     EXPECT_FALSE(types[0]->hasTwoNames);
