@@ -576,18 +576,15 @@ void PMModel::doLoadGrammar(QDomElement* element)
             type->hasTwoNames = true;
         }
         type->syntax = child.attribute(QStringLiteral("Syntax"), QString(""));
+        // A missing or malformed size counts as 0; a text that does not
+        // match its size is taken as it stands.
         QString const text = child.attribute(QStringLiteral("Description"));
-        bool sizeOk = false;
-        unsigned long size = child.attribute(QStringLiteral("DescriptionSize")).toULong(&sizeOk);
-        if (!sizeOk) {
-            // Without a usable size the text is taken as it stands: each
-            // escape ("%" and four hex digits) is one character.
-            size = static_cast<unsigned long>(text.size() - 4 * text.count(QLatin1Char('%')));
-        }
         bool ok = false;
-        type->description = getDecoded(text, size, &ok);
-        if (!ok)
+        type->description = getDecoded(text, child.attribute(QStringLiteral("DescriptionSize")).toULong(), &ok);
+        if (!ok) {
+            type->description = getDecodedLeniently(text);
             doReportMalformed(&child, QStringLiteral("Description"));
+        }
         listDataTypes.append(type);
         bDataTypesIndexed = false;
     }

@@ -1,5 +1,6 @@
 #include "MVCModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "MVCModelFile.h"
 
@@ -551,15 +552,13 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
-    QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
-                          .arg(element->lineNumber())
-                          .arg(element->columnNumber())
-                          .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
-    if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
-        file->doReportLoadError(message);
-    else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
-        self->doReportLoadError(message);
+    QString const size = element->attribute(attribute + QStringLiteral("Size"));
+    Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__,
+                        QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size (%5), "
+                                       "read as it stands")
+                            .arg(element->lineNumber())
+                            .arg(element->columnNumber())
+                            .arg(attribute, element->tagName(), size));
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -573,7 +572,7 @@ void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribu
 }
 
 bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
-                                    enumLongTextRead read, bool* ok)
+                                    enumLongTextRead read)
 {
     QString const sizeAttribute = attribute + QStringLiteral("Size");
     if (!element->hasAttribute(sizeAttribute)) {
@@ -585,10 +584,10 @@ bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribu
     if (read == LongTextWithSize && !element->hasAttribute(attribute))
         return false;
     bool decoded = false;
-    *text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &decoded);
+    QString const raw = element->attribute(attribute);
+    *text = getDecoded(raw, element->attribute(sizeAttribute).toULong(), &decoded);
     if (!decoded) {
-        if (ok)
-            *ok = false;
+        *text = getDecodedLeniently(raw);
         doReportMalformed(element, attribute);
     }
     return true;
@@ -598,19 +597,18 @@ bool MVCModel::doLoad(QDomElement* element)
 {
     if (!element)
         return false;
-    bool ok = true;
     setOID(element->attribute(QStringLiteral("OID")).toInt());
     setName(element->attribute(QStringLiteral("Name")));
     stringSchema = element->attribute(QStringLiteral("Schema"));
     setCode(element->attribute(QStringLiteral("Code")));
-    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain, &ok);
+    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain);
     bCreateSQLCreate = element->attribute(QStringLiteral("ExcludeCreate")) != QLatin1String("1");
     bCreateSQLDrop = element->attribute(QStringLiteral("ExcludeDrop")) != QLatin1String("1");
     bCreateSQLCreateManual = element->attribute(QStringLiteral("CreateManual")) == QLatin1String("1");
     bCreateSQLDropManual = element->attribute(QStringLiteral("DropManual")) == QLatin1String("1");
-    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain, &ok);
-    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain, &ok);
-    return ok;
+    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain);
+    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain);
+    return true;
 }
 
 void MVCModel::doSave(MVCModel* other)
@@ -691,6 +689,29 @@ QString MVCModel::getDecoded(QString const& text, unsigned long size, bool* ok)
     if (ok)
         *ok = good;
     return good ? decoded : QString();
+}
+
+QString MVCModel::getDecodedLeniently(QString const& text)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar const c = text.at(i);
+        int value = 0;
+        bool escape = c == QLatin1Char('%') && i + 4 < text.size();
+        for (int k = 1; escape && k <= 4; ++k) {
+            int const digit = hexValue(text.at(i + k));
+            escape = digit >= 0;
+            value = value * 16 + digit;
+        }
+        if (escape) {
+            decoded += QChar(static_cast<char16_t>(value));
+            i += 4;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
 }
 
 namespace {

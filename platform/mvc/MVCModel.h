@@ -163,9 +163,12 @@ public:
     // The plain text; ok (when given) is false when the text is malformed or
     // its length differs from size, and the answer is then empty.
     static QString getDecoded(QString const& text, unsigned long size, bool* ok = nullptr);
+    // The text with each well-formed escape decoded and the rest kept as it
+    // stands, whatever its length.
+    static QString getDecodedLeniently(QString const& text);
 
-    // Reports a long-text attribute whose text does not match its size to
-    // the document being read (the load then fails).
+    // Warns that a long-text attribute does not match its size (the text is
+    // then read as it stands).
     void doReportMalformed(QDomElement const* element, QString const& attribute);
 
     // What a long text is read from.
@@ -179,10 +182,11 @@ public:
     static void setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
                                      bool evenEmpty = false);
     // Reads a long text into text and answers whether it did (text keeps its
-    // value otherwise). A text that does not match its size is reported with
-    // doReportMalformed, read as empty and clears ok (when given).
+    // value otherwise). A size that is not a number counts as 0; a text that
+    // does not match its size is read leniently and reported with
+    // doReportMalformed.
     bool getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
-                              enumLongTextRead read = LongTextWithSize, bool* ok = nullptr);
+                              enumLongTextRead read = LongTextWithSize);
 
     // A comment kept as a CDATA child of element; one that a CDATA section
     // would break or change ("]]>", carriage returns, characters XML cannot

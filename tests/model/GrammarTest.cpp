@@ -1,5 +1,6 @@
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 
 #include <QRegularExpression>
@@ -200,10 +201,13 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
         "<Grammar><!-- a comment --><PMDataType Name=\"CHAR\" Name2=\"\" Syntax=\"CHAR(n)\" Description=\"fixed\" "
         "DescriptionSize=\"5\"/>text<DataType Name=\"X\"/><PMDataType Name=\"VARCHAR\" Name2=\"CHARACTER VARYING\"/>"
         "<PMDataType Syntax=\"BLOB\" Description=\"no size\"/><PMDataType Description=\"bad\" "
-        "DescriptionSize=\"x\"/></Grammar>")));
+        "DescriptionSize=\"x\"/><PMDataType Name=\"H\" Description=\"hello\" DescriptionSize=\"3\"/></Grammar>")));
     QDomElement element = doc.documentElement();
     DebugCapture debug;
+    Diagnostics::Capture warnings;
     model.doLoadGrammar(&element);
+    // Each description that does not match its size is read as it stands, with a warning.
+    EXPECT_EQ(warnings.texts().size(), 3) << qPrintable(warnings.texts().join(QLatin1Char('\n')));
 
     ASSERT_EQ(debug.getMessages().size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] Unknown XML tag \\(DataType\\)$"))
@@ -212,7 +216,8 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
         << qPrintable(debug.getMessages().first());
 
     QList<PMDataType const*> types = model.getDataTypes();
-    ASSERT_EQ(types.size(), 4);
+    ASSERT_EQ(types.size(), 5);
+    EXPECT_EQ(types[4]->description, QStringLiteral("hello"));
     EXPECT_EQ(types[0]->names, QStringList{QStringLiteral("CHAR")});
     EXPECT_FALSE(types[0]->hasTwoNames);
     EXPECT_EQ(types[0]->syntax, QStringLiteral("CHAR(n)"));

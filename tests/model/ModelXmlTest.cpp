@@ -153,18 +153,37 @@ TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
     EXPECT_FALSE(loaded.isModified());
 }
 
-TEST(ModelXml, MalformedDescriptionFailsTheLoad)
+TEST(ModelXml, LongTextsThatDoNotMatchTheirSizeAreReadAsTheyStand)
 {
-    QDomDocument doc;
-    QDomElement element =
-        parse(&doc, QStringLiteral("<TestModel Description=\"abc\" DescriptionSize=\"7\" DisplayFlags=\"3\"/>"));
-    TestModel model;
-    StdoutCapture out;
-    QString error;
-    EXPECT_FALSE(model.doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Description"))) << qPrintable(error);
-    EXPECT_TRUE(model.getDescription().isEmpty());
-    EXPECT_EQ(model.getDisplayFlags(), 3);
+    // No record is refused: the text is taken as it stands, with a warning.
+    struct Case {
+        char const* attributes;
+        char const* description;
+        char const* annotation;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"Description=\"abc\" DescriptionSize=\"7\"", "abc", "", 1},
+        {"Description=\"hello\" DescriptionSize=\"3\" Annotation=\"x%0041\" AnnotationSize=\"abc\"", "hello", "xA", 2},
+        {"Description=\"50%\" DescriptionSize=\"3\"", "50%", "", 1},
+        {"Description=\"ok\" DescriptionSize=\"2\"", "ok", "", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        QDomElement element = parse(
+            &doc, QStringLiteral("<TestModel %1 DisplayFlags=\"3\"/>").arg(QString::fromLatin1(c.attributes)));
+        TestModel model;
+        StdoutCapture out;
+        Diagnostics::Capture capture;
+        QString error;
+        EXPECT_TRUE(model.doLoadDocument(&element, &error)) << qPrintable(error);
+        EXPECT_EQ(model.getDescription(), QString::fromLatin1(c.description));
+        EXPECT_EQ(model.getAnnotation(), QString::fromLatin1(c.annotation));
+        EXPECT_EQ(model.getDisplayFlags(), 3);
+        EXPECT_EQ(capture.texts().size(), c.warnings) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+        EXPECT_TRUE(out.getText().isEmpty());
+    }
 }
 
 TEST(ModelXml, EveryTagMakesItsObject)

@@ -1,4 +1,5 @@
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "DLine.h"
 #include "DRectangle.h"
 #include "PlatformTestTypes.h"
@@ -252,7 +253,7 @@ TEST(DiagramFile, SaveAndReadBack)
     EXPECT_EQ(line->getPoints().last(), second->boundingRect().center());
 }
 
-TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
+TEST(DiagramFile, ObjectWithMismatchingLongTextLoadsWithAWarning)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -269,10 +270,15 @@ TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
     QDomElement element = MVCModelFile::getDocumentElement(doc);
     MVCContainer project(nullptr, "other project");
     auto* loaded = new TDiagram(&project);
-    EXPECT_FALSE(loaded->doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("line -1"))) << error.toStdString();
-    EXPECT_EQ(loaded->getLoadErrors().size(), 1);
+    Diagnostics::Capture capture;
+    EXPECT_TRUE(loaded->doLoadDocument(&element, &error)) << error.toStdString();
+    EXPECT_TRUE(loaded->getLoadErrors().isEmpty());
+    ASSERT_EQ(capture.texts().size(), 1);
+    EXPECT_TRUE(capture.contains(QStringLiteral("Comment"))) << qPrintable(capture.texts().first());
+    EXPECT_FALSE(capture.contains(QStringLiteral("line -1"))) << qPrintable(capture.texts().first());
+    QList<DObject*> const objects = loaded->getObjects();
+    ASSERT_EQ(objects.size(), 3);
+    EXPECT_EQ(objects.at(1)->getComment(), QStringLiteral("abc"));
 }
 
 TEST(DiagramFile, GeometryFromAFileIsKeptInRange)

@@ -1,5 +1,6 @@
 #include "TablesTestModel.h"
 
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
@@ -236,6 +237,20 @@ TEST(TableXmlTest, ColumnAttributesOfOlderAndOddFiles)
         EXPECT_EQ(column->getForceUpperCase(), c.upper) << c.xml;
         EXPECT_EQ(column->getScale(), QString::fromLatin1(c.scale)) << c.xml;
     }
+}
+
+TEST(TableXmlTest, ColumnLongTextsThatDoNotMatchTheirSizeAreStillRead)
+{
+    Project project;
+    Diagnostics::Capture capture;
+    PMColumn* column = readColumn(
+        project.model, QStringLiteral("<PMColumn Name='a' Description='d%0041' DescriptionSize='abc' "
+                                      "ServerCheck='a&gt;0' ServerCheckSize='9'/>"));
+    EXPECT_EQ(column->getName(), QStringLiteral("a"));
+    EXPECT_EQ(column->getDescription(), QStringLiteral("dA"));
+    EXPECT_EQ(column->getServerCheck(), QStringLiteral("a>0"));
+    EXPECT_EQ(capture.texts().size(), 2) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(capture.contains(QStringLiteral("attribute Description of <PMColumn>")));
 }
 
 TEST(TableXmlTest, ColumnReadsValueListAndReportsStrangers)
