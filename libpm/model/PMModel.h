@@ -151,6 +151,9 @@ public:
     virtual void setValidationPropertyValue(QString const& rule, QString const& severity);
     virtual QString getValidationPropertyValue(QString const& rule);
     virtual VTLProperty* getValidationProperty(QString const& rule);
+    // Applies the element's severities (each through the setter); a rule no
+    // class declares is kept aside, never live, and saved back as read; a
+    // severity that is none of the levels' is reported and skipped.
     virtual void doLoadValidation(QDomElement* element);
     // The level's default severities, then those the file stored.
     void doApplyValidationLevel(MVCModel::enumValidationLevels level);

@@ -769,13 +769,18 @@ void MVCModel::doPreSave()
 
 void MVCModel::doPostLoad(bool) {}
 
+QStringList const& MVCModel::getValidationSeverities()
+{
+    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
+                                        QStringLiteral("Error")};
+    return severities;
+}
+
 void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& severity)
 {
     if (!property)
         return;
-    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
-                                        QStringLiteral("Error")};
-    property->setChoices(severities);
+    property->setChoices(getValidationSeverities());
     property->setValue(severity);
 }
 

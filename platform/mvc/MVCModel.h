@@ -202,6 +202,8 @@ public:
 
     // Validation.
     static void doInitValidationProperty(VTLProperty* property, QString const& severity);
+    // The severities a rule may have: "" (off), "Information", "Warning", "Error".
+    static QStringList const& getValidationSeverities();
     virtual void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path);
 
     // Pixmap cache, shared by all objects. insertPixmapIntoCache takes the
