@@ -122,8 +122,9 @@ void PMModel::doLoadValidation(QDomElement* element)
         QString const value = child.attribute(valueAttribute);
         if (!severities.contains(value)) {
             Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                                QStringLiteral("line %1, column %2: rule \"%3\" has the severity \"%4\", which is "
-                                               "not a severity; the rule keeps its default")
+                                QStringLiteral("line %1, column %2: rule \"%3\" has the severity \"%4\", which is none "
+                                               "of \"\", \"Information\", \"Warning\" and \"Error\"; the rule "
+                                               "keeps its default")
                                     .arg(child.lineNumber())
                                     .arg(child.columnNumber())
                                     .arg(name, value));
