@@ -348,7 +348,11 @@ TEST(TableXmlTest, AFreshModelSavesTheSameTextTwice)
     index->setName(QStringLiteral("ix"));
     index->getNewIndexColumn()->setName(QStringLiteral("a"));
     index->getNewIndexColumn()->setName(QStringLiteral("b"));
+    PMKey* key = table->getNewKey(QStringLiteral("fk"), 4, nullptr);
+    PMRefExpression* pair = key->getNewRefExpression();
+    pair->setChildColumn(QStringLiteral("a"));
     QString const first = saveText(project.model);
+    EXPECT_GT(pair->getOID(), 0);
     EXPECT_EQ(saveText(project.model), first);
 
     QDomDocument doc;
