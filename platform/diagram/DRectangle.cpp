@@ -143,14 +143,11 @@ bool DRectangle::doLoad(QDomElement* element)
     bool ok = DObject::doLoad(element);
     if (!element)
         return false;
-    // Geometry from a file is kept in a range where the box's edges and
-    // sizes cannot overflow.
-    static constexpr int limit = 1000000;
     auto read = [element](char const* attribute, int* value) {
         bool good = false;
         int const number = element->attribute(QString::fromLatin1(attribute)).toInt(&good);
         if (good)
-            *value = qBound(-limit, number, limit);
+            *value = qBound(-geometryLimit, number, geometryLimit);
         return good;
     };
     QRect r = boundingRect();

@@ -313,6 +313,15 @@ TEST(DiagramFile, GeometryFromAFileIsKeptInRange)
         again->doLoad(&saved);
         EXPECT_EQ(again->boundingRect(), c.expected);
     }
+
+    // The points of a line likewise.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<DLine OID=\"1\" Points=\"2147483647,-2147483648;5,6\"/>")));
+    QDomElement element = doc.documentElement();
+    MVCContainer project(nullptr, "project");
+    auto* line = new DLine(QPoint(0, 0), new TDiagram(&project), "line");
+    line->doLoad(&element);
+    EXPECT_EQ(line->getPoints(), QPolygon({QPoint(1000000, -1000000), QPoint(5, 6)}));
 }
 
 TEST(DiagramFile, CancelledSaveKeepsTheOldFile)
