@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PMMVCExport.h"
 #include "MVCModel.h"
 
 // A document kept in a file of its own: the model file, whose root element
 // records which module opens it and holds the document's element.
-class MVCModelFile : public MVCModel {
+class PMMVC_EXPORT MVCModelFile : public MVCModel {
     Q_OBJECT
 
 public:
