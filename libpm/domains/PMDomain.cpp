@@ -2,7 +2,6 @@
 
 #include "PMDataType.h"
 #include "PMModel.h"
-#include "PMPropDomain.h"
 #include "PMValidationReporter.h"
 
 #include <QDebug>
@@ -92,11 +91,6 @@ QPixmap PMDomain::getIcon() const
 MVCControllerListViewItem* PMDomain::getListViewItem(MVCControllerListView*)
 {
     return nullptr;
-}
-
-QWidget* PMDomain::getPropertiesWidget(QWidget* parent)
-{
-    return new PMPropDomain(this, parent);
 }
 
 void PMDomain::slotGoToView(VTLObjectPathList, unsigned int)

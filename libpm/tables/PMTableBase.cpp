@@ -6,7 +6,6 @@
 #include "PMChildren.h"
 #include "PMColumn.h"
 #include "PMModel.h"
-#include "PMPropStandIn.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -113,17 +112,7 @@ QList<DObject*> PMTableBase::getLinesBeginningHere(char const* className) const
     return lines;
 }
 
-// ---- dialogs and navigation ----------------------------------------------------------
-
-QWidget* PMTableBase::getPropertiesWidget(QWidget* parent)
-{
-    return new PMPropStandIn(QStringLiteral("Table (") + getName() + QLatin1Char(')'), parent);
-}
-
-QWidget* PMTableBase::getOptionsWidget(QWidget* parent)
-{
-    return PMPropStandIn::getPage(QStringLiteral("Options"), parent);
-}
+// ---- navigation ----------------------------------------------------------------------
 
 void PMTableBase::slotGoToView(VTLObjectPathList listObjectPathItems, unsigned int nDepth)
 {
