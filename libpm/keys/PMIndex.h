@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class PMModel;
 class PMTableBase;
 
 // An index of a table with its index columns.
-class PMIndex : public MVCModel {
+class PM_EXPORT PMIndex : public MVCModel {
     Q_OBJECT
 
 public:
@@ -42,9 +44,7 @@ public:
     void doPostLoad(bool pastedOnly) override;
 
 private:
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     bool unique = false;

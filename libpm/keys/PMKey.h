@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,7 +17,7 @@ class PMTableBase;
 
 // A primary, unique or foreign key of a table, with its column pairs; a
 // foreign key owns its reference line.
-class PMKey : public MVCModel {
+class PM_EXPORT PMKey : public MVCModel {
     Q_OBJECT
 
 public:
@@ -73,9 +75,7 @@ public:
 private:
     void doRefreshListViewItem();
 
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     bool primary = false;

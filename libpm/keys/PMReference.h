@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DLine.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -14,7 +16,7 @@ class QTreeWidgetItem;
 
 // The reference line of a foreign key: it begins at the child table and
 // ends at the parent table. Its key is the first key among its users.
-class PMReference : public DLine {
+class PM_EXPORT PMReference : public DLine {
     Q_OBJECT
 
 public:
@@ -53,9 +55,7 @@ public:
     void doPostLoad(bool pastedOnly) override;
 
 private:
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     QString match;

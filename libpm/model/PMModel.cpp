@@ -1,30 +1,17 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
-#include "PMDomain.h"
-#include "PMFunction.h"
-#include "PMInherit.h"
+#include "PMModelDocument.h"
+#include "PMModelFactory.h"
 #include "PMModelPrivate.h"
-#include "PMProcedure.h"
-#include "PMReference.h"
-#include "PMRule.h"
-#include "PMSequence.h"
-#include "PMTableDerived.h"
-#include "PMTableNormal.h"
-#include "PMThreadControl.h"
-#include "PMTrigger.h"
-#include "PMView.h"
 
-#include <QDebug>
 #include <QDialog>
-#include <QIcon>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -44,11 +31,11 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(1);
-    setDisplayFlag(2);
-    setDisplayFlag(4);
-    createOption = 0x38;
-    columnCreateOption = 15;
+    setDisplayFlag(PMFlags::DisplayDataTypes);
+    setDisplayFlag(PMFlags::DisplayDomainNames);
+    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    createOption = PMFlags::CreateOptionsDefault;
+    columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
     doCachePixmap(QStringLiteral("VTLinformation"), QStringLiteral(":/Information16x16.png"));
     doCachePixmap(QStringLiteral("physicalModelIcon"), QStringLiteral(":/PhysicalModel16x16.png"));
@@ -56,23 +43,9 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
 
 PMModel::~PMModel()
 {
-    if (d) {
-        if (d->pthreadControl) {
-            d->pthreadControl->stop();
-            d->pthreadControl->wait();
-            delete d->pthreadControl;
-            d->pthreadControl = nullptr;
-        }
-        delete d->ppainter;
-        d->ppainter = nullptr;
-        for (int i = 0; i < Private::kindCount; ++i) {
-            delete d->pprogress[i];
-            d->pprogress[i] = nullptr;
-            d->nCount[i] = 0;
-        }
-        delete d;
-        d = nullptr;
-    }
+    // The record stops the control thread first (reverse/PMModelReverse.cpp).
+    delete d;
+    d = nullptr;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
@@ -176,47 +149,47 @@ int PMModel::getDisplayFlags()
 
 bool PMModel::getSupportsViews()
 {
-    return supportsViews;
+    return (features & PMFlags::FeatureViews) != 0;
 }
 
 bool PMModel::getSupportsProcedures()
 {
-    return supportsProcedures;
+    return (features & PMFlags::FeatureProcedures) != 0;
 }
 
 bool PMModel::getSupportsFunctions()
 {
-    return supportsFunctions;
+    return (features & PMFlags::FeatureFunctions) != 0;
 }
 
 bool PMModel::getSupportsSequences()
 {
-    return supportsSequences;
+    return (features & PMFlags::FeatureSequences) != 0;
 }
 
 bool PMModel::getSupportsTriggers()
 {
-    return supportsTriggers;
+    return (features & PMFlags::FeatureTriggers) != 0;
 }
 
 bool PMModel::getSupportsDomains()
 {
-    return supportsDomains;
+    return (features & PMFlags::FeatureDomains) != 0;
 }
 
 bool PMModel::getSupportsInheritance()
 {
-    return supportsInheritance;
+    return (features & PMFlags::FeatureInheritance) != 0;
 }
 
 bool PMModel::getSupportsReferences()
 {
-    return supportsReferences;
+    return (features & PMFlags::FeatureReferences) != 0;
 }
 
 bool PMModel::getSupportsComments()
 {
-    return supportsComments;
+    return (features & PMFlags::FeatureComments) != 0;
 }
 
 QString PMModel::getDefaultSchema() const
@@ -337,49 +310,6 @@ MVCContainer* PMModel::getFolderTriggers()
 
 // ---- object creation ----------------------------------------------------------------
 
-MVCModel* PMModel::getNewObject(QPoint const& point)
-{
-    int const mode = getDrawMode();
-    if (mode >= 0 && mode <= 7)
-        return DDiagram::getNewObject(point);
-    switch (mode) {
-    case 8:
-        return getNewTable(point);
-    case 9:
-        return getNewView(point);
-    case 10: {
-        PMReference* reference = getNewReference(point);
-        if (!reference)
-            return nullptr;
-        if (reference->getOID() < 1)
-            if (MVCModel* owner = qobject_cast<MVCModel*>(reference->parent()))
-                reference->setOID(owner->getNextOID(true));
-        reference->setName(QStringLiteral("ref") + QString::number(reference->getOID()));
-        return reference;
-    }
-    case 11:
-        return getNewTableDerived(point);
-    case 12:
-        return getNewInherit(point);
-    default:
-        return nullptr;
-    }
-}
-
-PMInherit* PMModel::getNewInherit(QPoint const& point)
-{
-    PMInherit* inherit = new PMInherit(point, this, nullptr);
-    inherit->setListViewItem(getFolderInheritances()->getListViewItem());
-    return inherit;
-}
-
-PMRule* PMModel::getNewRule()
-{
-    PMRule* rule = new PMRule(this);
-    rule->setListViewItem(getFolderRules()->getListViewItem());
-    return rule;
-}
-
 PMTrigger* PMModel::getNewTrigger()
 {
     return nullptr;
@@ -389,28 +319,13 @@ PMTrigger* PMModel::getNewTrigger()
 
 void PMModel::setGrammar(int number)
 {
-    supportsSequences = false;
-    supportsProcedures = false;
-    supportsFunctions = false;
-    supportsDomains = false;
-    supportsInheritance = false;
-    supportsViews = false;
-    supportsReferences = false;
-    supportsComments = false;
-    supportsTriggers = false;
+    features = 0;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
     grammar = number;
-    if (number == 1) {
-        supportsSequences = true;
-        supportsProcedures = true;
-        supportsDomains = true;
-        supportsInheritance = true;
-        supportsViews = true;
-        supportsReferences = true;
-        supportsComments = true;
-    }
+    if (number == 1)
+        features = PMFlags::FeaturesGrammar1;
 }
 
 int PMModel::getGrammar()
@@ -418,7 +333,7 @@ int PMModel::getGrammar()
     return grammar;
 }
 
-PMDataType* PMModel::getDataType(QString const& name)
+PMDataType const* PMModel::getDataType(QString const& name)
 {
     // The list is open to database modules: a changed size also rebuilds.
     if (!bDataTypesIndexed || nDataTypesIndexed != listDataTypes.size()) {
@@ -437,9 +352,9 @@ PMDataType* PMModel::getDataType(QString const& name)
     return hashDataTypes.value(name.toUpper());
 }
 
-QList<PMDataType*> PMModel::getDataTypes()
+QList<PMDataType const*> PMModel::getDataTypes()
 {
-    return listDataTypes;
+    return QList<PMDataType const*>(listDataTypes.cbegin(), listDataTypes.cend());
 }
 
 QString PMModel::parseDataType(QString& syntax)
@@ -458,53 +373,6 @@ QString PMModel::parseDataType(QString& syntax)
     return result;
 }
 
-QString PMModel::getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
-                                        QString const& precision2, QString const& scale)
-{
-    QString result;
-    QStringList values;
-    bool inside = false;
-    auto closeGroup = [&]() {
-        if (values.size() == 1) {
-            if (!values.at(0).isEmpty())
-                result += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-        } else if (values.size() == 2) {
-            QString const& first = values.at(0);
-            QString const& second = values.at(1);
-            if (!second.isEmpty())
-                result += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') +
-                          second + QLatin1Char(')');
-            else if (!first.isEmpty())
-                result += QLatin1Char('(') + first + QLatin1Char(')');
-        }
-    };
-    for (QChar const c : syntax) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values = QStringList{QString()};
-            inside = true;
-        } else if (c == QLatin1Char(')')) {
-            closeGroup();
-            values.clear();
-            inside = false;
-        } else if (!inside) {
-            result += c;
-        } else if (c == QLatin1Char(',')) {
-            values.append(QString());
-        } else if (c == QLatin1Char('n')) {
-            values.last() = length;
-        } else if (c == QLatin1Char('p')) {
-            values.last() = precision1;
-        } else if (c == QLatin1Char('q')) {
-            values.last() = precision2;
-        } else if (c == QLatin1Char('s')) {
-            values.last() = scale;
-        }
-    }
-    return result;
-}
-
 QStringList PMModel::getDataTypesParsed()
 {
     QStringList parsed;
@@ -519,20 +387,6 @@ QStringList PMModel::getDataTypesParsed()
     }
     parsed.prepend(QString(""));
     return parsed;
-}
-
-PMDomain* PMModel::getDomain(QString name, bool caseSensitive)
-{
-    if (!bDomainsIndexed) {
-        hashDomains.clear();
-        for (MVCModel* domain : getModels(QString(), QString(), QStringLiteral("PMDomain"), 1))
-            hashDomains[domain->getName().toLower()].append(domain);
-        bDomainsIndexed = true;
-    }
-    for (MVCModel* domain : hashDomains.value(name.toLower()))
-        if (!caseSensitive || domain->getName() == name)
-            return static_cast<PMDomain*>(domain);
-    return nullptr;
 }
 
 bool PMModel::doSaveGrammar(QDomDocument* doc, QDomElement* element)
@@ -563,7 +417,8 @@ void PMModel::doLoadGrammar(QDomElement* element)
             continue;
         QDomElement child = node.toElement();
         if (child.tagName() != QLatin1String("PMDataType")) {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(child.tagName()));
             continue;
         }
         PMDataType* type = new PMDataType;
@@ -575,39 +430,21 @@ void PMModel::doLoadGrammar(QDomElement* element)
             type->hasTwoNames = true;
         }
         type->syntax = child.attribute(QStringLiteral("Syntax"), QString(""));
+        // A missing or malformed size counts as 0; a text that does not
+        // match its size is taken as it stands.
         QString const text = child.attribute(QStringLiteral("Description"));
-        bool sizeOk = false;
-        unsigned long size = child.attribute(QStringLiteral("DescriptionSize")).toULong(&sizeOk);
-        if (!sizeOk) {
-            // Without a usable size the text is taken as it stands: each
-            // escape ("%" and four hex digits) is one character.
-            size = static_cast<unsigned long>(text.size() - 4 * text.count(QLatin1Char('%')));
-        }
         bool ok = false;
-        type->description = getDecoded(text, size, &ok);
-        if (!ok)
+        type->description = getDecoded(text, child.attribute(QStringLiteral("DescriptionSize")).toULong(), &ok);
+        if (!ok) {
+            type->description = getDecodedLeniently(text);
             doReportMalformed(&child, QStringLiteral("Description"));
+        }
         listDataTypes.append(type);
         bDataTypesIndexed = false;
     }
 }
 
 // ---- validation rule tables -----------------------------------------------------------
-
-void PMModel::doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
-                                  ValidationDefault const* rules, int count)
-{
-    if (!list || level < ValidationLow || level > ValidationHigh)
-        return;
-    for (int i = 0; i < count; ++i) {
-        char const* severity = level == ValidationLow      ? rules[i].low
-                               : level == ValidationMedium ? rules[i].medium
-                                                           : rules[i].high;
-        VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, QString::fromUtf8(rules[i].rule));
-        doInitValidationProperty(rule, QString::fromUtf8(severity));
-        list->push_back(rule);
-    }
-}
 
 void PMModel::doClearValidations()
 {
@@ -647,9 +484,15 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            qDebug("[%s][%d] Malformed number (%s) in attribute %s, kept the current value", sourceName, __LINE__,
-                   qPrintable(element->attribute(attribute)), qPrintable(attribute));
-            return;
+            // Read as an integer: a text that is not one gives 0.
+            int line = -1;
+            int column = -1;
+            MVCModelFile::getPosition(*element, &line, &column);
+            doReportLoadWarning(QStringLiteral("line %1, column %2: attribute %3 of <%4> is not a number (%5), read as 0")
+                                    .arg(line)
+                                    .arg(column)
+                                    .arg(attribute, element->tagName(), element->attribute(attribute)));
+            value = 0;
         }
         apply(value);
     };
@@ -686,7 +529,11 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
 
     if (!selectedOnly) {
         doSaveValidation(doc, element);
+        if (!doWriteSaved(element))
+            return false;
         doSaveGrammar(doc, element);
+        if (!doWriteSaved(element))
+            return false;
     }
 
     // While used objects are saved along (copying), an object that a saved
@@ -706,6 +553,8 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
             if ((!selectedOnly || object->selected()) && !(getSaveUsed() && saved.contains(object))) {
                 qsizetype const before = savedAlong.size();
                 object->doSave(doc, element, false);
+                if (!selectedOnly && !doWriteSaved(element))
+                    return false;
                 if (getSaveUsed()) {
                     noteSavedAlong(before);
                     savedAlong.append(object);
@@ -719,68 +568,6 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
             }
         }
     }
-    return true;
-}
-
-bool PMModel::doLoadObject(MVCModel** object, bool* reused, QDomElement* element, bool pasting)
-{
-    if (DDiagram::doLoadObject(object, reused, element, pasting))
-        return true;
-    if (!element)
-        return false;
-
-    QString const tag = element->tagName();
-    QPoint const origin(0, 0);
-    MVCModel* made = nullptr;
-    if (tag == QLatin1String("PMTableNormal") || tag == QLatin1String("PMTable")) {
-        made = getNewTable(origin);
-    } else if (tag == QLatin1String("PMTableDerived")) {
-        made = getNewTableDerived(origin);
-    } else if (tag == QLatin1String("PMInherit")) {
-        made = getNewInherit(origin);
-    } else if (tag == QLatin1String("PMView")) {
-        made = getNewView(origin);
-    } else if (tag == QLatin1String("PMReference")) {
-        made = getNewReference(origin);
-    } else if (tag == QLatin1String("PMDomain") || tag == QLatin1String("PMRule")) {
-        if (pasting) {
-            if (MVCModel* existing = getModel(element)) {
-                if (object)
-                    *object = existing;
-                if (reused)
-                    *reused = true;
-                return true;
-            }
-        }
-        if (tag == QLatin1String("PMDomain"))
-            made = getNewDomain();
-        else
-            made = getNewRule();
-    } else if (tag == QLatin1String("PMProcedure")) {
-        made = getNewProcedure();
-    } else if (tag == QLatin1String("PMFunction")) {
-        made = getNewFunction();
-    } else if (tag == QLatin1String("PMTrigger")) {
-        made = getNewTrigger();
-    } else if (tag == QLatin1String("PMSequence")) {
-        made = getNewSequence();
-    } else if (tag == QLatin1String("Validation")) {
-        doLoadValidation(element);
-        return true;
-    } else if (tag == QLatin1String("Grammar")) {
-        doLoadGrammar(element);
-        return true;
-    } else {
-        return object && *object;
-    }
-
-    if (object)
-        *object = made;
-    if (!made)
-        return false;
-    if (reused)
-        *reused = false;
-    made->doLoad(element);
     return true;
 }
 
@@ -845,110 +632,14 @@ void PMModel::doPostLoad()
         else if (object->inherits("PMRule") || object->inherits("MVCContainer"))
             continue;
         else
-            std::fprintf(stdout, "[%s][%d] ERROR: Do not understabnd %s.\n", sourceName, __LINE__,
-                         object->metaObject()->className());
-    }
-    std::fflush(stdout);
-}
-
-void PMModel::doUpgrade()
-{
-    const ModelList references = getModels(QString(), QString(), QStringLiteral("PMReference"), 1);
-    for (MVCModel* reference : references)
-        static_cast<PMReference*>(reference)->doUpgrade();
-}
-
-// ---- "Uses" children ---------------------------------------------------------------------
-
-void PMModel::doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object, char const* alsoCarried)
-{
-    if (!doc || !element || !object)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (MVCModel* used : object->getListUses()) {
-        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
-        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
-        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
-        uses.setAttribute(QStringLiteral("Name"), used->getName());
-        element->appendChild(uses);
-
-        bool const carried = used->inherits("PMRule") || (alsoCarried && used->inherits(alsoCarried));
-        if (model && model->getSaveUsed() && carried && !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
-            used->doSave(doc, &model->getSaveUsedElement(), false);
-        }
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Do not understabnd %1.")
+                                    .arg(QLatin1String(object->metaObject()->className())));
     }
 }
 
-void PMModel::doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes,
-                                 QStringList* names, char const* source)
+MVCModelFile* PMModel::getNewDocument()
 {
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Uses"))
-            doLoadUses(&child, paths, classes, names);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", source, __LINE__, qPrintable(child.tagName()));
-    }
-}
-
-void PMModel::doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names)
-{
-    if (!uses)
-        return;
-    if (paths)
-        paths->append(uses->attribute(QStringLiteral("Path"), QStringLiteral("0")));
-    if (classes)
-        classes->append(uses->attribute(QStringLiteral("Class")));
-    if (names)
-        names->append(uses->attribute(QStringLiteral("Name")));
-}
-
-VTLObjectPathList PMModel::getObjectPath(QString const& path)
-{
-    VTLObjectPathList items;
-    const QStringList parts = path.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString const& part : parts)
-        items.append(VTLObjectPathItem(VTLObjectPathItem::TypeOID, part.trimmed().toInt()));
-    return items;
-}
-
-void PMModel::doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
-                             char const* sourceFile, int line)
-{
-    if (!object || !paths)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (QString const& path : std::as_const(*paths)) {
-        MVCModel* used = model ? model->getModel(getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceFile, line);
-            continue;
-        }
-        object->doUsesAdd(used);
-        used->doUsedByAdd(object);
-    }
-    std::fflush(stdout);
-    paths->clear();
-    if (classes)
-        classes->clear();
-    if (names)
-        names->clear();
-}
-
-QTreeWidgetItem* PMModel::getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard)
-{
-    QString const address = QString::asprintf("%ld", reinterpret_cast<long>(object));
-    if (guard)
-        for (QTreeWidgetItem* item = parent; item; item = item->parent())
-            if (item->text(2) == address)
-                return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, object->getName());
-    row->setText(1, object->getClassName());
-    row->setText(2, address);
-    row->setText(3, QString::number(object->getOID()));
-    for (int column = 4; column < 8; ++column)
-        row->setText(column, QString());
-    row->setIcon(0, QIcon(object->getIcon()));
-    return row;
+    PMModelFactory* factory = PMModelDocument::getFactory(getModule());
+    return factory ? factory->getNewModel(nullptr) : nullptr;
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
-#include <QStringList>
+#include "PMStoredLinks.h"
 
 #include <list>
 
 class PMModel;
 
 // A stored procedure of the model; the database module supplies its SQL.
-class PMProcedure : public MVCModel {
+class PM_EXPORT PMProcedure : public MVCModel {
     Q_OBJECT
 
 public:
@@ -31,7 +32,5 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
 protected:
-    QStringList listUsesPath;
-    QStringList listUsesClass;
-    QStringList listUsesName;
+    PMStoredLinks storedLinks;
 };

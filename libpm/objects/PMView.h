@@ -1,15 +1,16 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DRectangle.h"
 
-#include <QStringList>
+#include "PMStoredLinks.h"
 
 #include <list>
 
 class PMModel;
 
 // A view box of the diagram; the database module supplies its SQL.
-class PMView : public DRectangle {
+class PM_EXPORT PMView : public DRectangle {
     Q_OBJECT
 
 public:
@@ -30,7 +31,5 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
 protected:
-    QStringList listUsesPath;
-    QStringList listUsesClass;
-    QStringList listUsesName;
+    PMStoredLinks storedLinks;
 };

@@ -1,19 +1,18 @@
 #include "PMColumn.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMModel.h"
-#include "PMPropStandIn.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -61,7 +60,7 @@ PMColumn::~PMColumn() = default;
 
 void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Column name missing", "Information", "Warning", "Error"},
         {"Column code missing", "", "Information", "Warning"},
         {"Column comment missing", "", "Information", "Warning"},
@@ -76,7 +75,7 @@ void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VT
         {"Column mandatory flag invalid for data type", "", "Information", "Warning"},
         {"Column data type unknown", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 // ---- navigation ----------------------------------------------------------------
@@ -220,16 +219,16 @@ void PMColumn::setName(QString const& name)
     QString const current = getName();
     if (name == current)
         return;
-    if (!current.isEmpty() && (!serverCheck.isEmpty() || !clientCheck.isEmpty())) {
+    if (!current.isEmpty() && (!fields.serverCheck.isEmpty() || !fields.clientCheck.isEmpty())) {
         // Whole identifiers only: renaming "id" leaves "valid" alone.
         QRegularExpression const word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(current) +
                                           QStringLiteral("(?!\\w)"),
                                       QRegularExpression::CaseInsensitiveOption |
                                           QRegularExpression::UseUnicodePropertiesOption);
-        if (!serverCheck.isEmpty())
-            setServerCheck(replaceIdentifier(serverCheck, word, name));
-        if (!clientCheck.isEmpty())
-            setClientCheck(replaceIdentifier(clientCheck, word, name));
+        if (!fields.serverCheck.isEmpty())
+            setServerCheck(replaceIdentifier(fields.serverCheck, word, name));
+        if (!fields.clientCheck.isEmpty())
+            setClientCheck(replaceIdentifier(fields.clientCheck, word, name));
     }
     if (!bLoading)
         if (PMModel* model = getModel())
@@ -241,21 +240,17 @@ void PMColumn::setName(QString const& name)
 
 void PMColumn::setDataType(QString const& text)
 {
-    dataType = text;
+    fields.dataType = text;
     setDataTypeWithArgs();
 }
 
 void PMColumn::setDataTypeWithArgs()
 {
-    dataTypeWithArgs.clear();
-    if (dataType.isEmpty())
-        return;
+    fields.dataTypeWithArgs.clear();
     PMModel* model = getModel();
-    if (!model)
-        return;
-    PMDataType* type = model->getDataType(dataType);
-    if (!type) {
-        qsizetype const bracket = dataType.indexOf(QLatin1Char('['));
+    PMDataType const* type = fields.getDataTypeRecord(model);
+    if (!type && model && !fields.dataType.isEmpty()) {
+        qsizetype const bracket = fields.dataType.indexOf(QLatin1Char('['));
         if (bracket < 0) {
             // A type text that names a domain exactly (case ignored) takes
             // that domain; any other text is kept for validation to report.
@@ -263,15 +258,15 @@ void PMColumn::setDataTypeWithArgs()
             // yet: its post-load does this step.
             if (bLoading)
                 return;
-            if (PMDomain* domain = getDomainNamed(dataType)) {
+            if (PMDomain* domain = getDomainNamed(fields.dataType)) {
                 if (domain != pdomain)
                     setDomain(domain);
-                dataType.clear();
+                fields.dataType.clear();
             }
             return;
         }
         // Compact form: name, optional "(length)", then "[array size]".
-        QString base = dataType.left(bracket);
+        QString base = fields.dataType.left(bracket);
         qsizetype const open = base.indexOf(QLatin1Char('('));
         if (open >= 0) {
             QString inner = base.mid(open + 1);
@@ -285,7 +280,7 @@ void PMColumn::setDataTypeWithArgs()
             base.truncate(open);
         }
         type = model->getDataType(base);
-        QString array = dataType.mid(bracket + 1);
+        QString array = fields.dataType.mid(bracket + 1);
         qsizetype const nextBracket = array.indexOf(QLatin1Char('['));
         if (nextBracket >= 0)
             array.truncate(nextBracket);
@@ -293,12 +288,12 @@ void PMColumn::setDataTypeWithArgs()
         if (closeBracket >= 0)
             array.truncate(closeBracket);
         setVector(array);
-        dataType = base;
+        fields.dataType = base;
         if (!type)
             return;
     }
 
-    dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);
+    fields.setDataTypeWithArgs(type);
 }
 
 QString PMColumn::getDataTypeToDisplay()
@@ -307,39 +302,27 @@ QString PMColumn::getDataTypeToDisplay()
     if (!model)
         return QString();
     int const flags = model->getDisplayFlags();
-    if (!(flags & 1))
+    if (!(flags & PMFlags::DisplayDataTypes))
         return QString();
     QString text;
     if (pdomain) {
-        if (flags & 2)
+        if (flags & PMFlags::DisplayDomainNames)
             text = pdomain->getName();
-        else if (flags & 4)
+        else if (flags & PMFlags::DisplayTypeArguments)
             text = pdomain->getDataTypeWithArgs();
         else
             text = pdomain->getName();
     } else {
-        text = (flags & 4) ? dataTypeWithArgs : dataType;
+        text = (flags & PMFlags::DisplayTypeArguments) ? fields.dataTypeWithArgs : fields.dataType;
     }
-    if ((flags & 8) && !defaultValue.isEmpty())
-        text += QStringLiteral(" DEFAULT ") + defaultValue;
-    if ((flags & 16) && mandatory)
+    if ((flags & PMFlags::DisplayDefaults) && !fields.defaultValue.isEmpty())
+        text += QStringLiteral(" DEFAULT ") + fields.defaultValue;
+    if ((flags & PMFlags::DisplayMandatory) && fields.mandatory)
         text += QStringLiteral(" NOT NULL");
     return text;
 }
 
-// ---- dialogs -------------------------------------------------------------------------
-
-QWidget* PMColumn::getPropertiesWidget(QWidget* parent)
-{
-    PMPropStandIn* dialog = new PMPropStandIn(QStringLiteral("Column (") + getName() + QLatin1Char(')'), parent);
-    dialog->setWindowIcon(QIcon(getIcon()));
-    return dialog;
-}
-
-QWidget* PMColumn::getColumnCheckWidget(QWidget* parent)
-{
-    return PMPropStandIn::getPage(QStringLiteral("Checks"), parent);
-}
+// ---- going to the object ------------------------------------------------------------
 
 void PMColumn::slotGoToView(VTLObjectPathList, unsigned int)
 {
@@ -367,43 +350,15 @@ QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
         if (on)
             element.setAttribute(QString::fromLatin1(attribute), 1);
     };
-    text("DataType", getDataType());
-    text("Length", getLength());
-    text("Precision1", getPrecision1());
-    text("Precision2", getPrecision2());
-    text("Scale", getScale());
-    text("Array", getVector());
-    text("Minimum", getMinimum());
-    text("Maximum", getMaximum());
-    text("Default", getDefault());
-    text("Format", getFormat());
-    text("Unit", getUnit());
-    flag("ForceUpperCase", getForceUpperCase());
-    flag("ForceLowerCase", getForceLowerCase());
-    flag("RestrictModify", getRestrictModify());
-    flag("PrimaryKey", getPrimaryKey());
-    flag("UniqueKey", getUniqueKey());
-    flag("ForeignKey", getForeignKey());
-    flag("Mandatory", getMandatory());
-    flag("Hidden", getHidden());
-    setLongTextAttribute(element, QStringLiteral("Description"), description);
-    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
+    text("Array", vector);
+    flag("PrimaryKey", primaryKey);
+    flag("UniqueKey", uniqueKey);
+    flag("ForeignKey", foreignKey);
+    flag("Hidden", hidden);
     text("ServerCheckName", serverCheckName);
-    setLongTextAttribute(element, QStringLiteral("ServerCheck"), serverCheck);
     text("ClientCheckName", clientCheckName);
-    setLongTextAttribute(element, QStringLiteral("ClientCheck"), clientCheck);
-
-    if (!listValues.isEmpty()) {
-        QDomElement values = doc->createElement(QStringLiteral("ValueList"));
-        for (QString const& value : std::as_const(listValues)) {
-            QDomElement each = doc->createElement(QStringLiteral("Value"));
-            each.setAttribute(QStringLiteral("Val"), value);
-            values.appendChild(each);
-        }
-        element.appendChild(values);
-    }
-
-    PMModel::doSaveUses(doc, &element, this, "PMDomain");
+    fields.doSave(doc, element);
+    PMStoredLinks::doSave(doc, &element, this, "PMDomain");
     return element;
 }
 
@@ -415,53 +370,24 @@ bool PMColumn::doLoad(QDomElement* element)
     bool const result = MVCModel::doLoad(element);
     auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
 
+    // "Decimal" is the scale of older files; "Scale" wins when both are there.
     if (!text("Decimal").isEmpty())
-        setScale(text("Decimal"));
-    if (!text("Length").isEmpty())
-        setLength(text("Length"));
-    if (!text("Precision1").isEmpty())
-        setPrecision1(text("Precision1"));
-    if (!text("Precision2").isEmpty())
-        setPrecision2(text("Precision2"));
-    if (!text("Scale").isEmpty())
-        setScale(text("Scale"));
+        fields.scale = text("Decimal");
+    fields.doLoad(this, element);
     if (!text("Array").isEmpty())
         setVector(text("Array"));
     if (!text("DataType").isEmpty())
-        setDataType(text("DataType"));
-    if (!text("Minimum").isEmpty())
-        setMinimum(text("Minimum"));
-    if (!text("Maximum").isEmpty())
-        setMaximum(text("Maximum"));
-    if (!text("Default").isEmpty())
-        setDefault(text("Default"));
-    if (!text("Format").isEmpty())
-        setFormat(text("Format"));
-    if (!text("Unit").isEmpty())
-        setUnit(text("Unit"));
-    if (!text("ForceUpperCase").isEmpty())
-        setForceUpperCase(isSet(text("ForceUpperCase")));
-    if (!text("ForceLowerCase").isEmpty())
-        setForceLowerCase(isSet(text("ForceLowerCase")));
-    if (!text("RestrictModify").isEmpty())
-        setRestrictModify(isSet(text("RestrictModify")));
+        setDataTypeWithArgs();
     if (!text("PrimaryKey").isEmpty())
         setPrimaryKey(isSet(text("PrimaryKey")));
     if (!text("UniqueKey").isEmpty())
         setUniqueKey(isSet(text("UniqueKey")));
     if (!text("ForeignKey").isEmpty())
         setForeignKey(isSet(text("ForeignKey")));
-    if (!text("Mandatory").isEmpty())
-        setMandatory(isSet(text("Mandatory")));
     if (!text("Hidden").isEmpty())
         hidden = isSet(text("Hidden"));
-
     serverCheckName = text("ServerCheckName");
     clientCheckName = text("ClientCheckName");
-    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
-    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
-    getLongTextAttribute(element, QStringLiteral("Description"), &description);
-    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
@@ -470,10 +396,9 @@ bool PMColumn::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ValueList")) {
             doLoadValueList(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        } else if (!storedLinks.doLoadChild(child)) {
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     bLoading = false;
@@ -482,28 +407,15 @@ bool PMColumn::doLoad(QDomElement* element)
 
 bool PMColumn::doLoadValueList(QDomElement* element)
 {
-    if (!element)
-        return true;
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (child.tagName() == QLatin1String("Value") && child.hasAttribute(QStringLiteral("Val")))
-            listValues.append(child.attribute(QStringLiteral("Val")));
+    if (element)
+        fields.doLoadValueList(*element);
     return true;
 }
 
 void PMColumn::doPostLoad(bool)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object (%s).\n", sourceName, __LINE__,
-                         qPrintable(path));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    // A found domain becomes the column's domain through doUsesAdd.
+    storedLinks.doResolve(this, sourceName, __LINE__);
     // The type text was read before the file's grammar: build its text with
     // arguments against it now. A type text that names a domain stays as
     // stored (opening a file changes nothing).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "DDiagramEditor.h"
 #include "MVCModelFile.h"
 
@@ -13,7 +14,7 @@ class QPainter;
 
 // A diagram document: its objects are the DObject children, drawn in child
 // order. Draw modes 0 to 7 are the framework's own shapes.
-class DDiagram : public MVCModelFile {
+class PMDIAGRAM_EXPORT DDiagram : public MVCModelFile {
     Q_OBJECT
 
 public:
@@ -71,6 +72,12 @@ public:
     using MVCModel::doLoad;
 
     bool doLoadDocument(QDomElement* element, QString* error) override;
+    // The same load in steps, for a reader that hands out the model element's
+    // attributes, then one object element at a time.
+    void doLoadDocumentBegin(QDomElement* element);
+    void doLoadDocumentObject(QDomElement* element);
+    // Renumbers repeated object ids, restores the glue, upgrades, post-loads.
+    bool doLoadDocumentEnd(QString* error);
     bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error) override;
     // Saves the selected objects with the objects they use (for copying).
     bool doSaveSelection(QDomDocument* doc, QDomElement* element);
@@ -103,4 +110,7 @@ private:
     QDomElement elementSaveUsed;
     ModelList listSaveUsed;
     ModelList listPasted;
+    // Where each object read from the file starts, for load warnings.
+    QHash<MVCModel*, QPair<int, int>> hashLoadPositions;
+    void doRenumberRepeatedOIDs();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "MVCModel.h"
 
 #include <QPoint>
@@ -10,12 +11,15 @@ class DHandle;
 class QPainter;
 
 // An object drawn on a diagram.
-class DObject : public MVCModel {
+class PMDIAGRAM_EXPORT DObject : public MVCModel {
     Q_OBJECT
 
 public:
     // 1 draws the whole object (as for pictures), 2 only its frame.
     enum paintModeTypes { PaintNormal = 0, PaintWhole = 1, PaintFrame = 2 };
+    // Coordinates and sizes read from a file are kept within +-this, where
+    // no edge, centre or distance can overflow.
+    static constexpr int geometryLimit = 1000000;
 
     DObject(DDiagram* diagram, char const* name);
     ~DObject() override;

@@ -1,6 +1,8 @@
 #include "MVCModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
+#include "MVCGui.h"
 #include "MVCModelFile.h"
 
 #include <QApplication>
@@ -16,6 +18,17 @@
 #include <algorithm>
 #include <limits>
 #include <cstdio>
+#include <utility>
+
+struct MVCModel::DuplicateIndex {
+    struct Pair {
+        MVCModel* first = nullptr;
+        MVCModel* second = nullptr;
+    };
+    using Key = std::pair<QString, QMetaObject const*>;
+    QHash<Key, Pair> byName;
+    QHash<Key, Pair> byCode;
+};
 
 namespace {
 
@@ -29,11 +42,6 @@ QPointer<QWidget>& editorParent()
 {
     static QPointer<QWidget> parent;
     return parent;
-}
-
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 bool matches(MVCModel const* object, QString const& name, QString const& schema, char const* className)
@@ -195,6 +203,7 @@ QString MVCModel::getListViewItemText()
 
 void MVCModel::doIndexAdd(MVCModel* child)
 {
+    pduplicates.reset();
     child->nChildSeq = ++nNextChildSeq;
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
@@ -209,6 +218,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
+    pduplicates.reset();
     if (child->nOID > 0)
         hashChildOID.remove(child->nOID, child);
     if (!child->stringName.isEmpty())
@@ -219,6 +229,7 @@ void MVCModel::doIndexRemove(MVCModel* child)
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
+    pduplicates.reset();
     if (!oldName.isEmpty())
         hashChildName.remove(oldName, child);
     if (!child->stringName.isEmpty())
@@ -238,6 +249,7 @@ void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 
 void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
 {
+    pduplicates.reset();
     if (!oldCode.isEmpty())
         hashChildCode.remove(oldCode, child);
     if (!child->stringCode.isEmpty())
@@ -379,35 +391,53 @@ QString MVCModel::getPathString(MVCModel const* root) const
     return ids.join(QLatin1Char(','));
 }
 
+MVCModel::DuplicateIndex const& MVCModel::getDuplicateIndex() const
+{
+    if (pduplicates)
+        return *pduplicates;
+    pduplicates = std::make_unique<DuplicateIndex>();
+    // Named children in child order (their sequence), unnamed ones in the
+    // order of children().
+    auto note = [](QHash<DuplicateIndex::Key, DuplicateIndex::Pair>& hash, QString const& key, MVCModel* m) {
+        DuplicateIndex::Pair& pair = hash[DuplicateIndex::Key(key, m->metaObject())];
+        bool const ordered = !key.isEmpty();
+        if (!pair.first) {
+            pair.first = m;
+        } else if (ordered && m->nChildSeq < pair.first->nChildSeq) {
+            pair.second = pair.first;
+            pair.first = m;
+        } else if (!pair.second || (ordered && m->nChildSeq < pair.second->nChildSeq)) {
+            pair.second = m;
+        }
+    };
+    for (QObject* child : children()) {
+        MVCModel* m = qobject_cast<MVCModel*>(child);
+        if (!m)
+            continue;
+        note(pduplicates->byName, m->stringName, m);
+        note(pduplicates->byCode, m->stringCode, m);
+    }
+    return *pduplicates;
+}
+
 MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) const
 {
     if (!obj)
         return nullptr;
-    char const* cls = obj->metaObject()->className();
-    auto sibling = [&](QMultiHash<QString, MVCModel*> const& hash, QString const& key,
-                       QString (MVCModel::*field)() const) -> MVCModel* {
-        if (key.isEmpty()) {
-            for (QObject* child : children()) {
-                MVCModel* m = qobject_cast<MVCModel*>(child);
-                if (m && m != obj && (m->*field)().isEmpty() && qstrcmp(m->metaObject()->className(), cls) == 0)
-                    return m;
-            }
-            return nullptr;
-        }
-        for (MVCModel* m : inChildOrder(hash.values(key)))
-            if (m != obj && qstrcmp(m->metaObject()->className(), cls) == 0)
-                return m;
-        return nullptr;
+    DuplicateIndex const& index = getDuplicateIndex();
+    auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
+        DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
+        return pair.first != obj ? pair.first : pair.second;
     };
     MVCModel* found = nullptr;
     if (nameFlag) {
-        if (MVCModel* m = sibling(hashChildName, obj->getName(), &MVCModel::getName)) {
+        if (MVCModel* m = sibling(index.byName, obj->getName())) {
             *nameFlag = true;
             found = m;
         }
     }
     if (codeFlag) {
-        if (MVCModel* m = sibling(hashChildCode, obj->getCode(), &MVCModel::getCode)) {
+        if (MVCModel* m = sibling(index.byCode, obj->getCode())) {
             *codeFlag = true;
             if (!found)
                 found = m;
@@ -518,15 +548,22 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
-    QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
-                          .arg(element->lineNumber())
-                          .arg(element->columnNumber())
-                          .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
+    int line = -1;
+    int column = -1;
+    MVCModelFile::getPosition(*element, &line, &column);
+    QString const message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size (%5), "
+                                           "read as it stands")
+                                .arg(line)
+                                .arg(column)
+                                .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
+    // Said once: the document reports its load warnings; only an object outside
+    // one reports on the channel.
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
-        file->doReportLoadError(message);
+        file->doReportLoadWarning(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
-        self->doReportLoadError(message);
+        self->doReportLoadWarning(message);
+    else
+        Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__, message);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -540,7 +577,7 @@ void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribu
 }
 
 bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
-                                    enumLongTextRead read, bool* ok)
+                                    enumLongTextRead read)
 {
     QString const sizeAttribute = attribute + QStringLiteral("Size");
     if (!element->hasAttribute(sizeAttribute)) {
@@ -552,10 +589,10 @@ bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribu
     if (read == LongTextWithSize && !element->hasAttribute(attribute))
         return false;
     bool decoded = false;
-    *text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &decoded);
+    QString const raw = element->attribute(attribute);
+    *text = getDecoded(raw, element->attribute(sizeAttribute).toULong(), &decoded);
     if (!decoded) {
-        if (ok)
-            *ok = false;
+        *text = getDecodedLeniently(raw);
         doReportMalformed(element, attribute);
     }
     return true;
@@ -565,19 +602,18 @@ bool MVCModel::doLoad(QDomElement* element)
 {
     if (!element)
         return false;
-    bool ok = true;
     setOID(element->attribute(QStringLiteral("OID")).toInt());
     setName(element->attribute(QStringLiteral("Name")));
     stringSchema = element->attribute(QStringLiteral("Schema"));
     setCode(element->attribute(QStringLiteral("Code")));
-    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain, &ok);
+    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain);
     bCreateSQLCreate = element->attribute(QStringLiteral("ExcludeCreate")) != QLatin1String("1");
     bCreateSQLDrop = element->attribute(QStringLiteral("ExcludeDrop")) != QLatin1String("1");
     bCreateSQLCreateManual = element->attribute(QStringLiteral("CreateManual")) == QLatin1String("1");
     bCreateSQLDropManual = element->attribute(QStringLiteral("DropManual")) == QLatin1String("1");
-    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain, &ok);
-    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain, &ok);
-    return ok;
+    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain);
+    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain);
+    return true;
 }
 
 void MVCModel::doSave(MVCModel* other)
@@ -660,6 +696,29 @@ QString MVCModel::getDecoded(QString const& text, unsigned long size, bool* ok)
     return good ? decoded : QString();
 }
 
+QString MVCModel::getDecodedLeniently(QString const& text)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar const c = text.at(i);
+        int value = 0;
+        bool escape = c == QLatin1Char('%') && i + 4 < text.size();
+        for (int k = 1; escape && k <= 4; ++k) {
+            int const digit = hexValue(text.at(i + k));
+            escape = digit >= 0;
+            value = value * 16 + digit;
+        }
+        if (escape) {
+            decoded += QChar(static_cast<char16_t>(value));
+            i += 4;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
+}
+
 namespace {
 
 // Whether a CDATA section carries the text unchanged.
@@ -715,13 +774,18 @@ void MVCModel::doPreSave()
 
 void MVCModel::doPostLoad(bool) {}
 
+QStringList const& MVCModel::getValidationSeverities()
+{
+    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
+                                        QStringLiteral("Error")};
+    return severities;
+}
+
 void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& severity)
 {
     if (!property)
         return;
-    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
-                                        QStringLiteral("Error")};
-    property->setChoices(severities);
+    property->setChoices(getValidationSeverities());
     property->setValue(severity);
 }
 
@@ -739,7 +803,7 @@ void MVCModel::insertPixmapIntoCache(QString const& name, QPixmap* pixmap)
 
 void MVCModel::doCachePixmap(QString const& name, QString const& resource)
 {
-    if (pixmapCache().contains(name) || !hasGui())
+    if (pixmapCache().contains(name) || !MVCGui::hasGui())
         return;
     QPixmap pixmap(resource);
     if (!pixmap.isNull())
@@ -804,10 +868,12 @@ void MVCModel::setEditorParent(QWidget* parent)
 
 void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString const& title, QString const& text)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
-    std::fflush(stderr);
+    Diagnostics::Severity const level = severity.compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0
+                                            ? Diagnostics::Severity::Error
+                                            : Diagnostics::Severity::Warning;
+    Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+    if (!MVCGui::hasWidgets() ||
         QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return;

@@ -1,10 +1,26 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
+
+#include "Diagnostics.h"
+#include "PMObjectPath.h"
+
+#include "PMIndex.h"
+#include "PMIndexColumn.h"
+#include "PMInherit.h"
+#include "PMKey.h"
+#include "PMRefExpression.h"
+#include "PMTableBase.h"
+
+#include "Diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
 
-using namespace domainstest;
+#include <array>
+#include <list>
+#include <vector>
+
+using namespace testcommon;
 
 namespace {
 
@@ -24,105 +40,163 @@ QStringList ruleValues(PMModel* model)
     return values;
 }
 
-// Each kind's first rule and where the gather puts it.
-struct KindStart {
-    int index;
-    char const* rule;
+// The default severities at Low, Medium and High ("" is off), named by the
+// severity at High.
+using Defaults = std::array<char const*, 3>;
+Defaults const Err = {"Information", "Warning", "Error"};
+Defaults const Warn = {"", "Information", "Warning"};
+Defaults const Info = {"", "", "Information"};
+
+struct RuleRow {
+    char const* text;
+    Defaults defaults;
 };
 
-KindStart const kindStarts[] = {
-    {0, "Model name missing"},
-    {7, "Reference name missing"},
-    {15, "Rule name missing"},
-    {22, "Domain name missing"},
-    {31, "Sequence name missing"},
-    {38, "Procedure name missing"},
-    {45, "Function name missing"},
-    {52, "Trigger name missing"},
-    {59, "Table name missing"},
-    {68, "View name missing"},
-    {75, "Inherit name missing"},
-    {79, "Column name missing"},
-    {92, "Key name missing"},
-    {99, "Index name missing"},
-    {106, "Index Column name missing"},
-    {108, "Reference Expression child column missing"},
-    {109, "Reference Expression parent column missing"},
+using Gather = void (*)(MVCModel::enumValidationLevels, std::list<VTLProperty*>*);
+
+// Every class that declares rules, in the model's gather order, with its
+// rules in their order (the model's own are read through its gather only).
+struct KindRules {
+    char const* className;
+    Gather gather;
+    std::vector<RuleRow> rules;
 };
 
-// Default severities at Low, Medium and High.
-struct Defaults {
-    char const* rule;
-    char const* severity[3];
+std::vector<KindRules> const kindRules = {
+    {"PMModel",
+     nullptr,
+     {{"Model name missing", Err}, {"Model comment missing", Warn}, {"Model description missing", Info},
+      {"Model database type missing", Err}, {"Model database name missing", Warn}, {"Model target missing", Warn},
+      {"Model author missing", Warn}}},
+    {"PMReference",
+     &PMReference::getValidations,
+     {{"Reference name missing", Warn}, {"Reference code missing", Warn}, {"Reference comment missing", Info},
+      {"Reference description missing", Info}, {"Reference name duplicate", Warn}, {"Reference code duplicate", Warn},
+      {"Reference child table missing", Err}, {"Reference parent table missing", Err}}},
+    {"PMRule",
+     &PMRule::getValidations,
+     {{"Rule name missing", Warn}, {"Rule code missing", Warn}, {"Rule comment missing", Info},
+      {"Rule description missing", Info}, {"Rule name duplicate", Warn}, {"Rule code duplicate", Warn},
+      {"Rule not used", Warn}}},
+    {"PMDomain",
+     &PMDomain::getValidations,
+     {{"Domain name missing", Err}, {"Domain code missing", Warn}, {"Domain comment missing", Warn},
+      {"Domain description missing", Info}, {"Domain name duplicate", Err}, {"Domain code duplicate", Err},
+      {"Domain type missing", Err}, {"Domain type unknown", Err}, {"Domain not used", Warn}}},
+    {"PMSequence",
+     &PMSequence::getValidations,
+     {{"Sequence name missing", Warn}, {"Sequence code missing", Warn}, {"Sequence comment missing", Info},
+      {"Sequence description missing", Info}, {"Sequence name duplicate", Warn}, {"Sequence code duplicate", Warn},
+      {"Sequence not used", Warn}}},
+    {"PMProcedure",
+     &PMProcedure::getValidations,
+     {{"Procedure name missing", Err}, {"Procedure code missing", Warn}, {"Procedure comment missing", Warn},
+      {"Procedure description missing", Info}, {"Procedure name duplicate", Err}, {"Procedure code duplicate", Err},
+      {"Procedure definition missing", Err}}},
+    {"PMFunction",
+     &PMFunction::getValidations,
+     {{"Function name missing", Err}, {"Function code missing", Warn}, {"Function comment missing", Warn},
+      {"Function description missing", Info}, {"Function name duplicate", Err}, {"Function code duplicate", Err},
+      {"Function definition missing", Err}}},
+    {"PMTrigger",
+     &PMTrigger::getValidations,
+     {{"Trigger name missing", Err}, {"Trigger code missing", Warn}, {"Trigger comment missing", Warn},
+      {"Trigger description missing", Info}, {"Trigger name duplicate", Err}, {"Trigger code duplicate", Err},
+      {"Trigger definition missing", Err}}},
+    {"PMTableBase",
+     &PMTableBase::getValidations,
+     {{"Table name missing", Err}, {"Table code missing", Warn}, {"Table comment missing", Warn},
+      {"Table description missing", Info}, {"Table name duplicate", Err}, {"Table code duplicate", Err},
+      {"Table index missing", Warn}, {"Table column not really a foreign key", Warn},
+      {"Table primary key missing", Warn}}},
+    {"PMView",
+     &PMView::getValidations,
+     {{"View name missing", Warn}, {"View code missing", Warn}, {"View comment missing", Info},
+      {"View description missing", Info}, {"View name duplicate", Warn}, {"View code duplicate", Warn},
+      {"View definition missing", Warn}}},
+    {"PMInherit",
+     &PMInherit::getValidations,
+     {{"Inherit name missing", Info}, {"Inherit description missing", Warn}, {"Inherit derived table missing", Err},
+      {"Inherit base table missing", Err}}},
+    {"PMColumn",
+     &PMColumn::getValidations,
+     {{"Column name missing", Err}, {"Column code missing", Warn}, {"Column comment missing", Warn},
+      {"Column description missing", Info}, {"Column name duplicate", Err}, {"Column code duplicate", Err},
+      {"Column is primary key but not mandatory", Err}, {"Column data type missing", Err},
+      {"Column too large for data type", Warn}, {"Column scale too large for data type", Warn},
+      {"Column scale too small for data type", Warn}, {"Column mandatory flag invalid for data type", Warn},
+      {"Column data type unknown", Err}}},
+    {"PMKey",
+     &PMKey::getValidations,
+     {{"Key name missing", Err}, {"Key code missing", Warn}, {"Key comment missing", Warn},
+      {"Key description missing", Info}, {"Key name duplicate", Err}, {"Key code duplicate", Err},
+      {"Key column missing", Err}}},
+    {"PMIndex",
+     &PMIndex::getValidations,
+     {{"Index name missing", Err}, {"Index code missing", Warn}, {"Index comment missing", Warn},
+      {"Index description missing", Info}, {"Index name duplicate", Err}, {"Index code duplicate", Err},
+      {"Index column missing", Err}}},
+    {"PMIndexColumn",
+     &PMIndexColumn::getValidations,
+     {{"Index Column name missing", Err}, {"Index Column not in table", Err}}},
+    {"PMRefExpression",
+     &PMRefExpression::getValidations,
+     {{"Reference Expression child column missing", Err}, {"Reference Expression parent column missing", Err}}},
 };
 
-Defaults const defaults[] = {
-    {"Model name missing", {"Information", "Warning", "Error"}},
-    {"Model comment missing", {"", "Information", "Warning"}},
-    {"Model description missing", {"", "", "Information"}},
-    {"Model database type missing", {"Information", "Warning", "Error"}},
-    {"Model database name missing", {"", "Information", "Warning"}},
-    {"Model target missing", {"", "Information", "Warning"}},
-    {"Model author missing", {"", "Information", "Warning"}},
-    {"Reference child table missing", {"Information", "Warning", "Error"}},
-    {"Reference comment missing", {"", "", "Information"}},
-    {"Rule name missing", {"", "Information", "Warning"}},
-    {"Rule comment missing", {"", "", "Information"}},
-    {"Rule not used", {"", "Information", "Warning"}},
-    {"Domain name missing", {"Information", "Warning", "Error"}},
-    {"Domain code missing", {"", "Information", "Warning"}},
-    {"Domain description missing", {"", "", "Information"}},
-    {"Domain type unknown", {"Information", "Warning", "Error"}},
-    {"Domain not used", {"", "Information", "Warning"}},
-    {"Sequence name missing", {"", "Information", "Warning"}},
-    {"Procedure definition missing", {"Information", "Warning", "Error"}},
-    {"Table primary key missing", {"", "Information", "Warning"}},
-    {"View definition missing", {"", "Information", "Warning"}},
-    {"Inherit name missing", {"", "", "Information"}},
-    {"Inherit base table missing", {"Information", "Warning", "Error"}},
-    {"Column data type unknown", {"Information", "Warning", "Error"}},
-    {"Column too large for data type", {"", "Information", "Warning"}},
-    {"Key code missing", {"", "Information", "Warning"}},
-    {"Index column missing", {"Information", "Warning", "Error"}},
-    {"Index Column not in table", {"Information", "Warning", "Error"}},
-};
+// The number of rules one gather appends.
+std::size_t ruleCount()
+{
+    std::size_t count = 0;
+    for (KindRules const& kind : kindRules)
+        count += kind.rules.size();
+    return count;
+}
 
 } // namespace
 
-TEST(ModelValidation, GatherAppendsEveryKindInItsOrderAtEachLevel)
+// The whole rule list, one table: each class's gather appends exactly its
+// rules with the level's defaults after what the list holds, the model's
+// gather appends every class's in the table's order, and a level outside
+// Low..High appends nothing.
+TEST(ModelValidation, EveryRuleWithItsDefaultsInGatherOrder)
 {
-    for (int level = 0; level <= 2; ++level) {
+    for (int level = -1; level <= 3; ++level) {
         SCOPED_TRACE(level);
+        bool const known = level >= 0 && level <= 2;
+        QStringList names;
+        QStringList values;
+        for (KindRules const& kind : kindRules) {
+            for (RuleRow const& rule : kind.rules) {
+                names.append(QString::fromLatin1(rule.text));
+                values.append(known ? QString::fromLatin1(rule.defaults[std::size_t(level)]) : QString());
+            }
+            if (!kind.gather)
+                continue;
+            auto* kept = new VTLProperty(VTLProperty::PropertyChoice, QStringLiteral("kept"));
+            std::list<VTLProperty*> list{kept};
+            kind.gather(MVCModel::enumValidationLevels(level), &list);
+            EXPECT_EQ(list.front(), kept) << kind.className;
+            ASSERT_EQ(list.size(), known ? kind.rules.size() + 1 : 1u) << kind.className;
+            auto rule = kind.rules.begin();
+            for (auto it = std::next(list.begin()); it != list.end(); ++it, ++rule) {
+                EXPECT_EQ((*it)->getName(), QString::fromLatin1(rule->text)) << kind.className;
+                EXPECT_EQ((*it)->getValue(), QString::fromLatin1(rule->defaults[std::size_t(level)])) << rule->text;
+                EXPECT_EQ((*it)->getType(), VTLProperty::PropertyChoice) << rule->text;
+            }
+            for (VTLProperty* property : list)
+                delete property;
+        }
         Project project;
         project.model->getValidations(MVCModel::enumValidationLevels(level));
-        QStringList const names = ruleNames(project.model);
-        ASSERT_EQ(names.size(), 110);
-        for (KindStart const& start : kindStarts)
-            EXPECT_EQ(names.at(start.index), QString::fromLatin1(start.rule));
-        EXPECT_EQ(names.count(QStringLiteral("Domain name missing")), 1);
-        EXPECT_EQ(names.mid(22, 9),
-                  QStringList({"Domain name missing", "Domain code missing", "Domain comment missing",
-                               "Domain description missing", "Domain name duplicate", "Domain code duplicate",
-                               "Domain type missing", "Domain type unknown", "Domain not used"}));
-        EXPECT_EQ(names.mid(15, 7),
-                  QStringList({"Rule name missing", "Rule code missing", "Rule comment missing",
-                               "Rule description missing", "Rule name duplicate", "Rule code duplicate",
-                               "Rule not used"}));
+        if (!known) {
+            EXPECT_TRUE(project.model->getValidationList().empty());
+            continue;
+        }
+        EXPECT_EQ(ruleNames(project.model), names);
+        EXPECT_EQ(ruleValues(project.model), values);
         for (VTLProperty const* rule : project.model->getValidationList())
-            EXPECT_EQ(rule->getType(), VTLProperty::PropertyChoice);
-    }
-}
-
-TEST(ModelValidation, GatherGivesEachLevelsDefaults)
-{
-    for (int level = 0; level <= 2; ++level) {
-        SCOPED_TRACE(level);
-        Project project;
-        project.model->getValidations(MVCModel::enumValidationLevels(level));
-        for (Defaults const& row : defaults)
-            EXPECT_EQ(project.model->getValidationPropertyValue(QString::fromLatin1(row.rule)),
-                      QString::fromLatin1(row.severity[level]))
-                << row.rule;
+            EXPECT_EQ(rule->getType(), VTLProperty::PropertyChoice) << qPrintable(rule->getName());
     }
 }
 
@@ -136,7 +210,7 @@ TEST(ModelValidation, GatherOutsideTheLevelsAppendsNothingAndNeverEmptiesTheList
 
     model->getValidations(MVCModel::ValidationLow);
     model->getValidations(MVCModel::ValidationHigh);
-    ASSERT_EQ(model->getValidationList().size(), 220u);
+    ASSERT_EQ(model->getValidationList().size(), 2 * ruleCount());
     // The Low rules come first, so every look-up finds them.
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Information"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain code missing")), QString());
@@ -165,7 +239,7 @@ TEST(ModelValidation, LookUpIsExactAndUnknownRulesAreOff)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
     model->setValidationPropertyValue(QStringLiteral("Table column missing"), QStringLiteral("Error"));
     EXPECT_EQ(ruleValues(model), before);
-    EXPECT_EQ(model->getValidationList().size(), 110u);
+    EXPECT_EQ(model->getValidationList().size(), ruleCount());
 
     model->setValidationPropertyValue(QStringLiteral("Model name missing"), QStringLiteral("Severe"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Severe"));
@@ -271,27 +345,151 @@ TEST(ModelValidationXml, ARuleHeldTwiceKeepsBothSeverities)
     EXPECT_EQ(saveText(second.model), text);
 }
 
-TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
+// The rule texts and severities of the "Validation" element of a saved model.
+QList<QPair<QString, QString>> savedRules(PMModel* model)
 {
-    QString const file = QStringLiteral(
-        "<ModelFile><DomainsTestModel OID=\"1\" Name=\"M\"><Validation>"
-        "<Rule Name=\"Legacy check gone\" Value=\"Warning\"/>"
-        "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
-        "</Validation></DomainsTestModel></ModelFile>");
-    Project project;
-    bool const ok = loadText(&project, file);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(ruleNames(project.model), QStringList({"Legacy check gone", "Model name missing"}));
-    EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Legacy check gone")),
-              QStringLiteral("Warning"));
-
     QDomDocument saved;
-    ASSERT_TRUE(saved.setContent(saveText(project.model)));
+    EXPECT_TRUE(saved.setContent(saveText(model)));
+    QList<QPair<QString, QString>> rules;
     QDomElement validation =
         saved.documentElement().firstChildElement().firstChildElement(QStringLiteral("Validation"));
-    QDomElement rule = validation.firstChildElement(QStringLiteral("Rule"));
-    EXPECT_EQ(rule.attribute(QStringLiteral("Name")), QStringLiteral("Legacy check gone"));
-    EXPECT_EQ(rule.attribute(QStringLiteral("Value")), QStringLiteral("Warning"));
+    for (QDomElement rule = validation.firstChildElement(); !rule.isNull(); rule = rule.nextSiblingElement())
+        rules.append({rule.attribute(QStringLiteral("Name")), rule.attribute(QStringLiteral("Value"))});
+    return rules;
+}
+
+TEST(ModelValidationXml, StoredRulesThatNoClassDeclaresAreCarriedButNeverLive)
+{
+    QString const file = QStringLiteral(
+        "<ModelFile><TestModel OID=\"1\" Name=\"M\"><Validation>"
+        "<Rule Name=\"Legacy check gone\" Value=\"Warning\"/>"
+        "<Rule Name=\"Table column missing\" Value=\"Error\"/>"
+        "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
+        "</Validation></TestModel></ModelFile>");
+    QList<QPair<QString, QString>> const carried = {{"Legacy check gone", "Warning"}, {"Table column missing", "Error"}};
+    Project project;
+    ASSERT_TRUE(loadText(&project, file));
+    PMModel* model = project.model;
+    EXPECT_EQ(ruleNames(model), QStringList({"Model name missing"}));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Legacy check gone")), QString());
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
+    EXPECT_EQ(savedRules(model), (QList<QPair<QString, QString>>{{"Model name missing", "Error"}} + carried));
+
+    // Read again, and with a level's rules: still once each, still not live.
+    QString const saved = saveText(model);
+    Project again;
+    ASSERT_TRUE(loadText(&again, saved));
+    ASSERT_TRUE(loadText(&again, saved));
+    EXPECT_EQ(saveText(again.model), saved);
+    again.model->doApplyValidationLevel(MVCModel::ValidationMedium);
+    EXPECT_EQ(again.model->getValidationList().size(), 110u);
+    EXPECT_EQ(again.model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
+    QList<QPair<QString, QString>> const rules = savedRules(again.model);
+    ASSERT_EQ(rules.size(), 112);
+    EXPECT_EQ(rules.mid(110), carried);
+
+    // So a table without columns reports its missing primary key, not the undeclared rule.
+    PMTableNormal* table = again.model->getNewTable(QPoint(0, 0));
+    table->setName(QStringLiteral("T"));
+    FindingRecorder recorder(table);
+    table->doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(table, again.model));
+    EXPECT_TRUE(recorder.texts().contains(QStringLiteral("Information: Table primary key missing")))
+        << qPrintable(recorder.texts().join(QLatin1Char('\n')));
+    for (QString const& text : recorder.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Table column missing"))) << qPrintable(text);
+}
+
+TEST(ModelValidationXml, ReadingTheSameElementAgainAddsNothing)
+{
+    Project first;
+    first.model->getValidations(MVCModel::ValidationLow);
+    first.model->getValidations(MVCModel::ValidationHigh);
+    first.model->setValidationPropertyValue(QStringLiteral("Domain not used"), QStringLiteral("Error"));
+    QDomDocument doc;
+    QDomElement parent = doc.createElement(QStringLiteral("M"));
+    first.model->doSaveValidation(&doc, &parent);
+    QDomElement validation = parent.firstChildElement(QStringLiteral("Validation"));
+
+    // An empty list, the Medium rules, and a list holding every rule twice.
+    struct Case {
+        char const* label;
+        int gathers;
+        std::size_t size;
+    };
+    Case const cases[] = {{"empty", 0, 220u}, {"Medium", 1, 220u}, {"twice", 2, 220u}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.label);
+        Project project;
+        for (int i = 0; i < c.gathers; ++i)
+            project.model->getValidations(MVCModel::ValidationMedium);
+        project.model->doLoadValidation(&validation);
+        QStringList const values = ruleValues(project.model);
+        project.model->doLoadValidation(&validation);
+        project.model->doLoadValidation(&validation);
+        EXPECT_EQ(project.model->getValidationList().size(), c.size);
+        EXPECT_EQ(ruleValues(project.model), values);
+        EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+    }
+}
+
+// A module that refines the setter sees every severity read.
+class RefinedSetterModel : public TestModel {
+public:
+    using TestModel::TestModel;
+    void setValidationPropertyValue(QString const& rule, QString const& severity) override
+    {
+        calls.append(rule + QLatin1Char('=') + severity);
+        TestModel::setValidationPropertyValue(rule, severity);
+    }
+    QStringList calls;
+};
+
+TEST(ModelValidationXml, ReadingGoesThroughTheSetter)
+{
+    struct {
+        std::unique_ptr<MVCContainer> folder{new MVCContainer(nullptr, "Project")};
+        RefinedSetterModel* model = new RefinedSetterModel(folder.get());
+    } project;
+    project.model->getValidations(MVCModel::ValidationMedium);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<Validation><Rule Name=\"Model name missing\" Value=\"\"/>"
+                                              "<rule name=\"Model author missing\" value=\"Error\"/></Validation>")));
+    QDomElement element = doc.documentElement();
+    project.model->doLoadValidation(&element);
+    EXPECT_EQ(project.model->calls, (QStringList{"Model name missing=", "Model author missing=Error"}));
+    EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Model author missing")), QStringLiteral("Error"));
+}
+
+TEST(ModelValidationXml, ASeverityThatIsNoneOfTheLevelsIsReportedOnceAndTheDefaultKept)
+{
+    Project project;
+    PMModel* model = project.model;
+    model->getValidations(MVCModel::ValidationMedium);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<Validation>"
+                                              "<Rule Name=\"Model name missing\" Value=\"Bogus\"/>"
+                                              "<Rule Name=\"Model author missing\" Value=\"error\"/>"
+                                              "<Rule Name=\"Domain not used\" Value=\"Error\"/>"
+                                              "</Validation>")));
+    QDomElement element = doc.documentElement();
+    Diagnostics::Capture capture;
+    model->doLoadValidation(&element);
+    ASSERT_EQ(capture.texts().size(), 2) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(capture.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(capture.texts().at(0).contains(QStringLiteral("\"Model name missing\" has the severity \"Bogus\"")))
+        << qPrintable(capture.texts().at(0));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Warning"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model author missing")), QStringLiteral("Information"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+
+    // Choosing a level applies the file again, without a second report.
+    model->doApplyValidationLevel(MVCModel::ValidationHigh);
+    EXPECT_EQ(capture.texts().size(), 2);
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+    for (auto const& [name, value] : savedRules(model))
+        EXPECT_TRUE(MVCModel::getValidationSeverities().contains(value)) << qPrintable(name + "=" + value);
 }
 
 TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
@@ -311,7 +509,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
         "<Setting Name=\"Domain name missing\" Value=\"Error\"/>"
         "</Validation>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model->doLoadValidation(&element);
 
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QString());
@@ -323,8 +521,8 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain name missing")), QStringLiteral("Warning"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model comment missing")),
               QStringLiteral("Information"));
-    EXPECT_EQ(model->getValidationList().size(), 110u) << "no rule without name is added";
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMModel][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
+    EXPECT_EQ(model->getValidationList().size(), ruleCount()) << "no rule without name is added";
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
 }

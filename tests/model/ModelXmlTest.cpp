@@ -1,6 +1,9 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "MVCModelFile.h"
+#include "PMObjectPath.h"
 #include "PMRule.h"
 #include "TestSupport.h"
 
@@ -13,7 +16,7 @@
 #include <climits>
 #include <memory>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 
@@ -74,7 +77,7 @@ TEST(ModelXml, NewModelElement)
     EXPECT_FALSE(saveDocument(&untyped, &doc2).hasAttribute(QStringLiteral("DatabaseType")));
 }
 
-TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
+TEST(ModelXml, MissingAttributesKeepCurrentValuesAndBadNumbersReadAsZero)
 {
     TestModel model;
     model.setCreateOption(0x3);
@@ -89,14 +92,35 @@ TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
     EXPECT_EQ(model.getDatabaseName(), QStringLiteral("kept"));
     EXPECT_TRUE(model.getLoadedFromFile());
 
-    DebugCapture debug;
-    QDomDocument doc2;
-    QDomElement bad = parse(&doc2, QStringLiteral("<TestModel CreateFlags=\"x1\" DisplayFlags=\"\" DatabaseType=\"Other\"/>"));
-    EXPECT_TRUE(model.doLoad(&bad));
-    EXPECT_EQ(model.getCreateOption(), 0x3u);
-    EXPECT_EQ(model.getDisplayFlags(), 16);
-    EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
-    EXPECT_EQ(debug.getMessages().size(), 2);
+    // A number is read as an integer: a text that is not one gives 0, with a warning.
+    struct Case {
+        char const* attributes;
+        unsigned createFlags;
+        int displayFlags;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"CreateFlags=\"x1\" DisplayFlags=\"\"", 0u, 0, 2},
+        {"CreateFlags=\"abc\" DisplayFlags=\"5\"", 0u, 5, 1},
+        {"CreateFlags=\"9\" DisplayFlags=\"1.5\"", 9u, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        model.setCreateOption(0x3);
+        model.doClearDisplayFlag(0x7fffffff);
+        model.setDisplayFlag(16);
+        model.clearLoadErrors();
+        QDomDocument doc2;
+        QDomElement bad = parse(
+            &doc2, QStringLiteral("<TestModel %1 DatabaseType=\"Other\"/>").arg(QString::fromLatin1(c.attributes)));
+        EXPECT_TRUE(model.doLoad(&bad));
+        EXPECT_EQ(model.getCreateOption(), c.createFlags);
+        EXPECT_EQ(model.getDisplayFlags(), c.displayFlags);
+        EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
+        QStringList const& warnings = model.getLoadWarnings();
+        EXPECT_EQ(warnings.size(), c.warnings) << qPrintable(warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("is not a number")));
+    }
 }
 
 TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
@@ -132,18 +156,37 @@ TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
     EXPECT_FALSE(loaded.isModified());
 }
 
-TEST(ModelXml, MalformedDescriptionFailsTheLoad)
+TEST(ModelXml, LongTextsThatDoNotMatchTheirSizeAreReadAsTheyStand)
 {
-    QDomDocument doc;
-    QDomElement element =
-        parse(&doc, QStringLiteral("<TestModel Description=\"abc\" DescriptionSize=\"7\" DisplayFlags=\"3\"/>"));
-    TestModel model;
-    StdoutCapture out;
-    QString error;
-    EXPECT_FALSE(model.doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Description"))) << qPrintable(error);
-    EXPECT_TRUE(model.getDescription().isEmpty());
-    EXPECT_EQ(model.getDisplayFlags(), 3);
+    // No record is refused: the text is taken as it stands, with a warning.
+    struct Case {
+        char const* attributes;
+        char const* description;
+        char const* annotation;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"Description=\"abc\" DescriptionSize=\"7\"", "abc", "", 1},
+        {"Description=\"hello\" DescriptionSize=\"3\" Annotation=\"x%0041\" AnnotationSize=\"abc\"", "hello", "xA", 2},
+        {"Description=\"50%\" DescriptionSize=\"3\"", "50%", "", 1},
+        {"Description=\"ok\" DescriptionSize=\"2\"", "ok", "", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        QDomElement element = parse(
+            &doc, QStringLiteral("<TestModel %1 DisplayFlags=\"3\"/>").arg(QString::fromLatin1(c.attributes)));
+        TestModel model;
+        Diagnostics::Capture out;
+        QString error;
+        EXPECT_TRUE(model.doLoadDocument(&element, &error)) << qPrintable(error);
+        EXPECT_EQ(model.getDescription(), QString::fromLatin1(c.description));
+        EXPECT_EQ(model.getAnnotation(), QString::fromLatin1(c.annotation));
+        EXPECT_EQ(model.getDisplayFlags(), 3);
+        QStringList const& warnings = model.getLoadWarnings();
+        EXPECT_EQ(warnings.size(), c.warnings) << qPrintable(warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(out.texts().isEmpty()) << "said once, by the document";
+    }
 }
 
 TEST(ModelXml, EveryTagMakesItsObject)
@@ -224,7 +267,7 @@ TEST(ModelXml, NullTriggerFactorySkipsTheElement)
     QDomElement modelElement = parse(&file, QStringLiteral("<TestModel OID=\"1\"><PMProcedure OID=\"3\" Name=\"p\"/>"
                                                            "<PMTrigger OID=\"4\" Name=\"t\"><Uses Path=\"3\"/></PMTrigger>"
                                                            "</TestModel>"));
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     QString error;
     EXPECT_TRUE(model.doLoadDocument(&modelElement, &error)) << qPrintable(error);
     EXPECT_NE(findNamed<PMProcedure>(&model, QStringLiteral("PMProcedure"), QStringLiteral("p")), nullptr);
@@ -503,11 +546,12 @@ TEST(ModelXml, UsesAreResolvedAfterTheLastElement)
         element.insertBefore(doc.importNode(user, true), first);
 
     TestModel loaded;
-    StdoutCapture out;
+    Diagnostics::Capture out;
     QString error;
     ASSERT_TRUE(loaded.doLoadDocument(&element, &error)) << qPrintable(error);
-    QString const printed = out.getText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object\\.$"),
+    QString const printed = out.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object "
+                                                  "\\(Path \"999\", Class \"\", Name \"\"\\)\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)
                     .hasMatch())
@@ -567,7 +611,7 @@ TEST(ModelXml, StoredPathsSplitAtCommas)
     };
     Case const cases[] = {{"12,,34", {12, 34}}, {"7", {7}}, {"", {}}, {",3,", {3}}, {"1,2,3", {1, 2, 3}}};
     for (Case const& c : cases) {
-        VTLObjectPathList path = PMModel::getObjectPath(QString::fromLatin1(c.path));
+        VTLObjectPathList path = PMObjectPath::fromString(QString::fromLatin1(c.path));
         QList<int> ids;
         for (VTLObjectPathItem const& item : path) {
             EXPECT_EQ(item.getType(), VTLObjectPathItem::TypeOID);
@@ -583,9 +627,9 @@ TEST(ModelXml, PostLoadReportsUnknownObjects)
     model.getNewRule();
     model.getFolderTables();
     new MVCModel(&model, "stray");
-    StdoutCapture out;
+    Diagnostics::Capture out;
     model.doPostLoad();
-    QString const printed = out.getText();
+    QString const printed = out.texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] ERROR: Do not understabnd MVCModel\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)
@@ -651,9 +695,9 @@ TEST(ModelXml, LoadingDoesNotMarkTheModelModified)
 
 namespace {
 
-class CountingReference : public SQLiteReference {
+class CountingReference : public PMReference {
 public:
-    CountingReference(PMModel* model, int* count) : SQLiteReference(QPoint(0, 0), model), upgrades(count) {}
+    CountingReference(PMModel* model, int* count) : PMReference(QPoint(0, 0), model, nullptr), upgrades(count) {}
     void doUpgrade() override { ++*upgrades; }
 
 private:

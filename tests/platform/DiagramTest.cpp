@@ -1,4 +1,5 @@
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "DLine.h"
 #include "DRectangle.h"
 #include "PlatformTestTypes.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -113,13 +115,29 @@ TEST(DiagramGlue, DeletingTheLineRemovesGlueHandles)
     g.first->moveBy(QPoint(5, 5));
 }
 
+// A line from box a to box b and a loop from b to b. Deleting b first
+// leaves the lines' handles at b unglued without partners; deleting the
+// diagram then takes every box, line and handle, whichever of them goes
+// first, and a line that goes leaves no glue handle behind on a box that
+// stays.
 TEST(DiagramGlue, DeletingTheDiagramWithGluedLines)
 {
-    for (bool lineFirst : {true, false}) {
-        SCOPED_TRACE(lineFirst ? "line before boxes" : "boxes before line");
+    struct Case {
+        char const* title;
+        bool lineFirst;
+        bool deleteLoopedBoxFirst;
+    };
+    Case const cases[] = {
+        {"line before boxes", true, false},
+        {"boxes before line", false, false},
+        {"line before boxes, looped box deleted first", true, true},
+        {"boxes before line, looped box deleted first", false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
         MVCContainer project(nullptr, "project");
         auto* diagram = new TDiagram(&project);
-        DLine* line = lineFirst ? new DLine(QPoint(0, 0), diagram, nullptr) : nullptr;
+        DLine* line = c.lineFirst ? new DLine(QPoint(0, 0), diagram, nullptr) : nullptr;
         auto* a = new DRectangle(QPoint(0, 0), diagram, nullptr);
         auto* b = new DRectangle(QPoint(100, 0), diagram, nullptr);
         if (!line)
@@ -129,7 +147,42 @@ TEST(DiagramGlue, DeletingTheDiagramWithGluedLines)
         auto* loop = new DLine(QPoint(0, 0), diagram, nullptr);
         loop->doGlue(DLine::EndBegin, b);
         loop->doGlue(DLine::EndEnd, b);
+        ASSERT_EQ(b->getGlueHandles().size(), 3);
+
+        QList<QPointer<QObject>> everything{diagram};
+        for (QObject* object : diagram->findChildren<QObject*>())
+            everything.append(object);
+        QPointer<DRectangle> const boxes[] = {a, b};
+        for (DLine* each : {line, loop}) {
+            QObject::connect(each, &QObject::destroyed, [boxes] {
+                for (QPointer<DRectangle> const& box : boxes) {
+                    if (!box)
+                        continue;
+                    for (DHandle* glue : box->getGlueHandles())
+                        EXPECT_NE(glue->getPartner(), nullptr) << "a glue handle outlived its line";
+                }
+            });
+        }
+
+        if (c.deleteLoopedBoxFirst) {
+            delete b;
+            for (DHandle* handle : {line->getHandleEnd(), loop->getHandleBegin(), loop->getHandleEnd()}) {
+                EXPECT_EQ(handle->getPartner(), nullptr);
+                EXPECT_EQ(handle->connector(), nullptr);
+            }
+            EXPECT_EQ(loop->connector(DLine::EndBegin), nullptr);
+            EXPECT_EQ(loop->connector(DLine::EndEnd), nullptr);
+            EXPECT_EQ(line->connector(DLine::EndEnd), nullptr);
+            EXPECT_EQ(line->connector(DLine::EndBegin), a);
+            DHandle* glue = onlyGlueHandle(a);
+            ASSERT_NE(glue, nullptr);
+            EXPECT_EQ(glue->getPartner(), line->getHandleBegin());
+        }
+
         delete diagram;
+        for (QPointer<QObject> const& object : everything)
+            EXPECT_TRUE(object.isNull()) << (object ? object->metaObject()->className() : "");
+        EXPECT_TRUE(project.children().isEmpty());
     }
 }
 
@@ -252,7 +305,7 @@ TEST(DiagramFile, SaveAndReadBack)
     EXPECT_EQ(line->getPoints().last(), second->boundingRect().center());
 }
 
-TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
+TEST(DiagramFile, ObjectWithMismatchingLongTextLoadsWithAWarning)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -269,10 +322,60 @@ TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
     QDomElement element = MVCModelFile::getDocumentElement(doc);
     MVCContainer project(nullptr, "other project");
     auto* loaded = new TDiagram(&project);
-    EXPECT_FALSE(loaded->doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("line -1"))) << error.toStdString();
-    EXPECT_EQ(loaded->getLoadErrors().size(), 1);
+    Diagnostics::Capture capture;
+    EXPECT_TRUE(loaded->doLoadDocument(&element, &error)) << error.toStdString();
+    EXPECT_TRUE(loaded->getLoadErrors().isEmpty());
+    QStringList const& warnings = loaded->getLoadWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(capture.texts().isEmpty()) << "said once, by the document";
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("Comment"))) << qPrintable(warnings.first());
+    EXPECT_FALSE(warnings.first().contains(QStringLiteral("line -1"))) << qPrintable(warnings.first());
+    QList<DObject*> const objects = loaded->getObjects();
+    ASSERT_EQ(objects.size(), 3);
+    EXPECT_EQ(objects.at(1)->getComment(), QStringLiteral("abc"));
+}
+
+TEST(DiagramFile, GeometryFromAFileIsKeptInRange)
+{
+    struct Case {
+        char const* attributes;
+        QRect expected;
+    };
+    Case const cases[] = {
+        {"X=\"20\" Y=\"30\" Width=\"40\" Height=\"50\"", QRect(20, 30, 40, 50)},
+        {"X=\"20\" Y=\"0\" Width=\"2147483647\" Height=\"2147483647\"", QRect(20, 0, 1000000, 1000000)},
+        {"X=\"-2147483648\" Y=\"2147483647\" Width=\"10\" Height=\"10\"", QRect(-1000000, 1000000, 10, 10)},
+        {"X=\"abc\" Y=\"99999999999\" Width=\"-5\" Height=\"0\"", QRect(7, 8, 9, 10)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(QStringLiteral("<DRectangle OID=\"1\" %1/>").arg(QString::fromLatin1(c.attributes))));
+        QDomElement element = doc.documentElement();
+        MVCContainer project(nullptr, "project");
+        auto* diagram = new TDiagram(&project);
+        auto* box = new DRectangle(QPoint(7, 8), diagram, "box");
+        box->setGeometry(QRect(7, 8, 9, 10));
+        box->doLoad(&element);
+        EXPECT_EQ(box->boundingRect(), c.expected);
+
+        // Saving and reading again gives the same box.
+        QDomDocument out;
+        QDomElement parent = out.createElement(QStringLiteral("P"));
+        QDomElement saved = box->doSave(&out, &parent, false);
+        auto* again = new DRectangle(QPoint(0, 0), diagram, "again");
+        again->doLoad(&saved);
+        EXPECT_EQ(again->boundingRect(), c.expected);
+    }
+
+    // The points of a line likewise.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<DLine OID=\"1\" Points=\"2147483647,-2147483648;5,6\"/>")));
+    QDomElement element = doc.documentElement();
+    MVCContainer project(nullptr, "project");
+    auto* line = new DLine(QPoint(0, 0), new TDiagram(&project), "line");
+    line->doLoad(&element);
+    EXPECT_EQ(line->getPoints(), QPolygon({QPoint(1000000, -1000000), QPoint(5, 6)}));
 }
 
 TEST(DiagramFile, CancelledSaveKeepsTheOldFile)
