@@ -1,50 +1,48 @@
 // libFuzzer target: the input bytes are a model file of the SQLite module. It
-// is loaded the way the tools load it, validated, saved and freed.
+// is opened the way the tools open it, validated, written to memory, read back
+// and freed.
 
 #include "Diagnostics.h"
 #include "MVCContainer.h"
-#include "MVCModelFile.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
 #include "SQLiteModelFactory.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-QString scratchFolder()
+// The model read from data into a new model under project, or null when the
+// file is refused.
+PMModel* loadModel(QByteArray const& data, MVCContainer* project)
 {
-    QFileInfo const shm(QStringLiteral("/dev/shm"));
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    PMModelDocument::Options options;
+    options.validationLevel = MVCModel::ValidationHigh;
+    PMModelDocument::Result result;
+    return PMModelDocument::open(data, QStringLiteral("input.pmx"), project, options, &result);
 }
 
-// The model read from fileName into a new model under project, or null when
-// the file is refused. doc keeps the parsed file while the model lives.
-PMModel* loadModel(QString const& fileName, MVCContainer* project, QDomDocument* doc)
+// A model that was read is written again; what is written must read back.
+void requireReadBack(PMModel* model)
 {
-    static SQLiteModelFactory factory;
-    QString module;
-    QString error;
-    if (!MVCModelFile::doReadFile(fileName, doc, &module, &error) || module != factory.getName())
-        return nullptr;
-    PMModel* model = factory.getNewModel(project);
-    QDomElement element = MVCModelFile::getDocumentElement(*doc);
-    if (element.tagName() != model->getClassName() || !model->doLoadDocument(&element, &error))
-        return nullptr;
-    model->setFileName(fileName);
-    return model;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::write(model, &buffer, &result))
+        return;
+    MVCContainer project(nullptr, "Project");
+    if (loadModel(buffer.data(), &project))
+        return;
+    Diagnostics::setSink({});
+    Diagnostics::report(Diagnostics::Severity::Error, "pm_fuzz_model", __LINE__,
+                        QStringLiteral("the saved model does not read back:\n") + QString::fromUtf8(buffer.data()));
+    std::abort();
 }
-
-QString inputName;
-QString savedName;
 
 } // namespace
 
@@ -59,36 +57,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const&) {});
     new QApplication(qtArgc, qtArgv);
 
-    QString const stem = scratchFolder() + QStringLiteral("/pm-fuzz-%1").arg(QCoreApplication::applicationPid());
-    inputName = stem + QStringLiteral(".pmx");
-    savedName = stem + QStringLiteral("-saved.pmx");
+    static SQLiteModelFactory sqlite;
+    PMModelDocument::registerModule(&sqlite);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    {
-        QFile input(inputName);
-        if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            input.write(reinterpret_cast<char const*>(data), qint64(size)) != qint64(size)) {
-            // Nothing would be fuzzed: stop loudly rather than pass every input.
-            Diagnostics::setSink({});
-            Diagnostics::report(Diagnostics::Severity::Error, "pm_fuzz_model", __LINE__,
-                                QStringLiteral("cannot write %1: %2").arg(inputName, input.errorString()));
-            std::abort();
-        }
-    }
-    auto project = std::make_unique<MVCContainer>(nullptr, "Project");
-    QDomDocument doc;
-    PMModel* model = loadModel(inputName, project.get(), &doc);
-    QFile::remove(inputName);
+    MVCContainer project(nullptr, "Project");
+    PMModel* model =
+        loadModel(QByteArray::fromRawData(reinterpret_cast<char const*>(data), qsizetype(size)), &project);
     if (model) {
-        model->doApplyValidationLevel(MVCModel::ValidationHigh);
         model->doValidateAll();
-        QString error;
-        model->doSaveFile(savedName, &error);
-        QFile::remove(savedName);
+        requireReadBack(model);
     }
-    project.reset();
     return 0;
 }

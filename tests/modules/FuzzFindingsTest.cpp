@@ -1,21 +1,19 @@
 // The inputs the fuzz target found (tests/fixtures/fuzz): each one is either
-// refused with a message or loads, validates and saves; none crashes.
+// refused with a message or opens, validates, saves and reads back; none
+// crashes.
 
 #include "TestSupport.h"
 
-#include "DObject.h"
 #include "Diagnostics.h"
 #include "MVCContainer.h"
-#include "MVCModelFile.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
 #include "SQLiteModelFactory.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QTemporaryDir>
 
 #include <cctype>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,73 +32,44 @@ std::vector<std::string> findings()
     return names;
 }
 
-// Loads as the tools do; null and error set when the file is refused.
-PMModel* loadModel(QString const& fileName, MVCContainer* project, QDomDocument* doc, QString* error)
-{
-    static SQLiteModelFactory factory;
-    QString module;
-    if (!MVCModelFile::doReadFile(fileName, doc, &module, error))
-        return nullptr;
-    if (module != factory.getName()) {
-        *error = QStringLiteral("unknown database module '%1'").arg(module);
-        return nullptr;
-    }
-    PMModel* model = factory.getNewModel(project);
-    QDomElement element = MVCModelFile::getDocumentElement(*doc);
-    if (element.tagName() != model->getClassName()) {
-        *error = QStringLiteral("<%1> is not a model element").arg(element.tagName());
-        return nullptr;
-    }
-    return model->doLoadDocument(&element, error) ? model : nullptr;
-}
+class FuzzFinding : public ::testing::TestWithParam<std::string> {
+protected:
+    FuzzFinding() { PMModelDocument::registerModule(&factory); }
+    ~FuzzFinding() override { PMModelDocument::unregisterModule(factory.getName()); }
 
-// Whether a box read from a file keeps its size within range. Without that the
-// "box-" findings overflow a signed integer: undefined behaviour, not a test.
-bool isBoxGeometryBounded()
+    // Opens as the tools do, at the High level.
+    static PMModel* open(QString const& fileName, MVCContainer* project, PMModelDocument::Result* result)
+    {
+        PMModelDocument::Options options;
+        options.validationLevel = MVCModel::ValidationHigh;
+        return PMModelDocument::open(fileName, project, options, result);
+    }
+
+    SQLiteModelFactory factory;
+};
+
+TEST_P(FuzzFinding, IsRefusedWithAMessageOrOpensSavesAndReadsBack)
 {
-    QTemporaryDir dir;
-    QString const path = dir.filePath(QStringLiteral("probe.pmx"));
-    testsupport::writeFile(path, QByteArrayLiteral("<ModelFile Module=\"sqlite\"><SQLiteModel>"
-                                                   "<PMTableNormal X=\"0\" Width=\"2147483647\"/>"
-                                                   "</SQLiteModel></ModelFile>"));
     Diagnostics::Capture capture;
     MVCContainer project(nullptr, "Project");
-    QDomDocument doc;
-    QString error;
-    PMModel* model = loadModel(path, &project, &doc, &error);
-    const ModelList tables = model ? model->getModels(QString(), QString(), QStringLiteral("PMTableNormal"), -1)
-                                   : ModelList();
-    DObject const* box = tables.isEmpty() ? nullptr : qobject_cast<DObject*>(tables.first());
-    return box && box->boundingRect().width() < std::numeric_limits<int>::max();
-}
-
-class FuzzFinding : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(FuzzFinding, IsRefusedWithAMessageOrLoadsAndSaves)
-{
-    QString const name = QString::fromStdString(GetParam());
-    if (name.startsWith(QLatin1String("box-")) && !isBoxGeometryBounded())
-        GTEST_SKIP() << "box geometry read from a file is not bounded yet";
-    QString const path = testsupport::fixture(QStringLiteral("fuzz/") + name);
-    Diagnostics::Capture capture;
-    MVCContainer project(nullptr, "Project");
-    QDomDocument doc;
-    QString error;
-    PMModel* model = loadModel(path, &project, &doc, &error);
+    PMModelDocument::Result result;
+    PMModel* model = open(testsupport::fixture(QStringLiteral("fuzz/") + QString::fromStdString(GetParam())),
+                          &project, &result);
     if (!model) {
-        EXPECT_FALSE(error.trimmed().isEmpty()) << "refused without a message";
+        ASSERT_FALSE(result.errors.isEmpty()) << "refused without a message";
+        for (QString const& error : std::as_const(result.errors))
+            EXPECT_FALSE(error.trimmed().isEmpty()) << "an empty message";
         return;
     }
-    model->doApplyValidationLevel(MVCModel::ValidationHigh);
     model->doValidateAll();
 
     QTemporaryDir dir;
     QString const saved = dir.filePath(QStringLiteral("saved.pmx"));
-    ASSERT_TRUE(model->doSaveFile(saved, &error)) << qPrintable(error);
+    ASSERT_TRUE(PMModelDocument::save(model, saved, &result)) << qPrintable(result.errors.join(QLatin1Char('\n')));
     MVCContainer again(nullptr, "Project");
-    QDomDocument savedDoc;
-    EXPECT_NE(loadModel(saved, &again, &savedDoc, &error), nullptr) << "the saved file does not load: "
-                                                                     << qPrintable(error);
+    PMModelDocument::Result reread;
+    EXPECT_NE(open(saved, &again, &reread), nullptr)
+        << "the saved file does not read back: " << qPrintable(reread.errors.join(QLatin1Char('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FuzzFinding, ::testing::ValuesIn(findings()),
