@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <limits>
 #include <cstdio>
 
@@ -84,7 +85,12 @@ MVCModel::MVCModel(QObject* parent, char const* name) : QObject(parent)
 
 MVCModel::~MVCModel()
 {
-    doUnlinkAll();
+    // The outermost object of a dying subtree unlinks all of it at once; its
+    // descendants then only drop links made since.
+    if (bUnlinked)
+        doUnlinkOwn();
+    else
+        doUnlinkAll();
 
     // Children go first, while this object is still a whole MVCModel; a
     // child's destructor may delete siblings, so take them one at a time.
@@ -98,44 +104,73 @@ MVCModel::~MVCModel()
         owner->doIndexRemove(this);
 }
 
+void MVCModel::doUnlinkOwn()
+{
+    // Taken one at a time: a user's doUsesRemove may delete objects, which
+    // then leave these lists themselves.
+    while (!listUses.isEmpty()) {
+        MVCModel* used = listUses.takeFirst();
+        if (used != this)
+            used->listUsedBy.removeOne(this);
+    }
+    while (!listUsedBy.isEmpty()) {
+        MVCModel* user = listUsedBy.takeFirst();
+        if (user != this)
+            user->doUsesRemove(this);
+    }
+}
+
 void MVCModel::doUnlinkAll()
 {
-    bool hasModelChildren = false;
-    for (QObject* child : children()) {
-        if (qobject_cast<MVCModel*>(child)) {
-            hasModelChildren = true;
-            break;
-        }
-    }
-    if (!hasModelChildren) {
-        for (MVCModel* used : std::as_const(listUses))
-            if (used != this)
-                used->listUsedBy.removeOne(this);
-        for (MVCModel* user : std::as_const(listUsedBy))
-            if (user != this)
-                user->listUses.removeOne(this);
-        listUses.clear();
-        listUsedBy.clear();
+    ModelList subtree;
+    for (QObject* child : children())
+        if (MVCModel* m = qobject_cast<MVCModel*>(child))
+            subtree.append(m);
+    if (subtree.isEmpty()) {
+        doUnlinkOwn();
         return;
     }
 
     // The whole subtree dies: links inside it are simply dropped, links that
-    // leave it are removed on the far side.
-    ModelList subtree{this};
-    for (qsizetype i = 0; i < subtree.size(); ++i)
-        for (QObject* child : subtree.at(i)->children())
-            if (MVCModel* m = qobject_cast<MVCModel*>(child))
-                subtree.append(m);
-    QSet<MVCModel const*> inside(subtree.cbegin(), subtree.cend());
+    // leave it are removed on the far side. Descendants are marked so that
+    // their own destructors do not walk it again.
+    subtree.prepend(this);
+    for (qsizetype i = 1; i < subtree.size(); ++i) {
+        MVCModel* m = subtree.at(i);
+        m->bUnlinked = true;
+        for (QObject* child : m->children())
+            if (MVCModel* c = qobject_cast<MVCModel*>(child))
+                subtree.append(c);
+    }
+    QSet<MVCModel const*> inside;
+    inside.reserve(subtree.size());
+    for (MVCModel const* m : std::as_const(subtree))
+        inside.insert(m);
+    // Users outside are told once the subtree's lists are empty: their
+    // doUsesRemove may delete objects, inside the subtree or not.
+    struct Outside {
+        QPointer<MVCModel> user;
+        QPointer<MVCModel> used;
+        MVCModel* usedAddress;
+    };
+    std::vector<Outside> outside;
     for (MVCModel* m : std::as_const(subtree)) {
         for (MVCModel* used : std::as_const(m->listUses))
             if (!inside.contains(used))
                 used->listUsedBy.removeOne(m);
         for (MVCModel* user : std::as_const(m->listUsedBy))
             if (!inside.contains(user))
-                user->listUses.removeOne(m);
+                outside.push_back({user, m, m});
         m->listUses.clear();
         m->listUsedBy.clear();
+    }
+    for (Outside const& link : outside) {
+        if (!link.user)
+            continue;
+        if (link.used)
+            link.user->doUsesRemove(link.used);
+        else
+            link.user->listUses.removeOne(link.usedAddress);
     }
 }
 

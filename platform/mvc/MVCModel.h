@@ -241,7 +241,10 @@ private:
     void doIndexRename(MVCModel* child, QString const& oldName);
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
+    // Removes every link of the subtree that dies with this object.
     void doUnlinkAll();
+    // Removes this object's own links on both sides.
+    void doUnlinkOwn();
     // Children sharing a key, in child order.
     static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
@@ -272,6 +275,8 @@ private:
     QString stringDropManual;
     bool bSelected = false;
     bool bDestroying = false;
+    // Set by a dying ancestor that has removed this object's links already.
+    bool bUnlinked = false;
     QString stringHighlight;
 
     // Children by object id, name and code.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QPointer>
 
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -363,6 +365,128 @@ TEST(MVCModelLinks, DeletingRootWithInnerLinks)
     delete root;
     EXPECT_TRUE(outsider.getListUses().isEmpty());
     EXPECT_TRUE(outsider.getListUsedBy().isEmpty());
+}
+
+// Logs each link it loses as "user-used"; may run an action on the first.
+class TUser : public TBase {
+public:
+    TUser(QObject* parent, char const* label, QStringList* log) : TBase(parent), plog(log)
+    {
+        setObjectName(QString::fromLatin1(label));
+    }
+    void doUsesRemove(MVCModel* used) override
+    {
+        MVCModel::doUsesRemove(used);
+        plog->append(objectName() + QLatin1Char('-') + used->objectName());
+        if (onRemove) {
+            std::function<void()> action = std::move(onRemove);
+            onRemove = nullptr;
+            action(); // may delete this object
+        }
+    }
+    std::function<void()> onRemove;
+
+private:
+    QStringList* plog;
+};
+
+TEST(MVCModelLinks, DeletingADeepWideSubtreeTellsEachOutsideUserOnce)
+{
+    TBase root(nullptr);
+    QStringList log;
+    auto* dying = make<TBase>(&root, "p");
+    auto* user = new TUser(&root, "u", &log);
+    TBase* used = make<TBase>(&root, "o");
+    link(user, used);
+    link(used, user);
+
+    // A chain 300 deep, each level with three leaves; links along the chain,
+    // across branches, and out of the subtree both ways.
+    std::vector<MVCModel*> chain;
+    QStringList expected;
+    MVCModel* level = dying;
+    for (int depth = 0; depth < 300; ++depth) {
+        auto* next = make<TBase>(level, ("n" + std::to_string(depth)).c_str());
+        for (int leaf = 0; leaf < 3; ++leaf) {
+            auto* l = make<TBase>(next, ("n" + std::to_string(depth) + "l" + std::to_string(leaf)).c_str());
+            if (!chain.empty())
+                link(l, chain.at(chain.size() / 2));
+        }
+        link(level, next);
+        link(next, level);
+        if (depth % 50 == 0) {
+            link(user, next);
+            expected.append(QStringLiteral("u-") + next->objectName());
+        }
+        if (depth % 70 == 0)
+            link(next, used);
+        chain.push_back(next);
+        level = next;
+    }
+    link(user, dying);
+    expected.append(QStringLiteral("u-p"));
+
+    delete dying;
+    log.sort();
+    expected.sort();
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(labels(user->getListUses()), QStringLiteral("o"));
+    EXPECT_EQ(labels(user->getListUsedBy()), QStringLiteral("o"));
+    EXPECT_EQ(labels(used->getListUses()), QStringLiteral("u"));
+    EXPECT_EQ(labels(used->getListUsedBy()), QStringLiteral("u"));
+    EXPECT_EQ(labels(root.getModels(QString(), QString(), QString(), -1)), QStringLiteral("u o"));
+}
+
+TEST(MVCModelLinks, OutsideUsersMayDeleteObjectsWhenTheyLoseALink)
+{
+    // u1 uses p1 and loses it first; u2 uses p2 and o.
+    enum Victim { Itself, OtherUser, InsideObject };
+    struct Case {
+        char const* name;
+        Victim victim;
+        char const* log;
+        char const* survivors;
+    } const cases[] = {
+        {"u1 deletes itself", Itself, "u1-p1 u2-p2", "u2 o"},
+        {"u1 deletes u2", OtherUser, "u1-p1", "u1 o"},
+        {"u1 deletes p2 of the dying subtree", InsideObject, "u1-p1", "u1 u2 o"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBase root(nullptr);
+        QStringList log;
+        TBase* p = make<TBase>(&root, "p");
+        TBase* p1 = make<TBase>(p, "p1");
+        make<TBase>(p1, "p1a");
+        TBase* p2 = make<TBase>(p, "p2");
+        auto* u1 = new TUser(&root, "u1", &log);
+        auto* u2 = new TUser(&root, "u2", &log);
+        TBase* o = make<TBase>(&root, "o");
+        link(u1, p1);
+        link(u2, p2);
+        link(u2, o);
+        switch (c.victim) {
+        case Itself:
+            u1->onRemove = [u1] { delete u1; };
+            break;
+        case OtherUser:
+            u1->onRemove = [u2] { delete u2; };
+            break;
+        case InsideObject:
+            u1->onRemove = [p2] { delete p2; };
+            break;
+        }
+        QPointer<TUser> guard2(u2);
+        delete p;
+        EXPECT_EQ(log.join(QLatin1Char(' ')), QString::fromLatin1(c.log));
+        EXPECT_EQ(labels(root.getModels(QString(), QString(), QString(), -1)), QString::fromLatin1(c.survivors));
+        if (guard2) {
+            EXPECT_EQ(labels(u2->getListUses()), QStringLiteral("o"));
+            EXPECT_EQ(labels(o->getListUsedBy()), QStringLiteral("u2"));
+        } else {
+            EXPECT_EQ(labels(o->getListUsedBy()), QString());
+        }
+    }
 }
 
 TEST(MVCModelEncoding, LongTextsRoundTripThroughXmlAttribute)
