@@ -15,7 +15,7 @@ bool PMValidationReporter::check(QString const& rule, bool failed, bool withName
     QString const severity = pmodel->getValidationPropertyValue(rule);
     if (severity.isEmpty())
         return false;
-    Q_EMIT pobject->signalMessageValidate(listPath, severity, withName ? rule + stringSuffix : rule);
+    pobject->doMessageValidate(listPath, severity, withName ? rule + stringSuffix : rule);
     return true;
 }
 
@@ -30,9 +30,9 @@ void PMValidationReporter::checkDuplicates(MVCModel const* owner, QString const&
     if (!owner || (!nameFlag && !codeFlag) || !owner->getDuplicate(pobject, nameFlag, codeFlag))
         return;
     if (nameFound)
-        Q_EMIT pobject->signalMessageValidate(listPath, nameSeverity, nameRule + stringSuffix);
+        pobject->doMessageValidate(listPath, nameSeverity, nameRule + stringSuffix);
     if (codeFound)
-        Q_EMIT pobject->signalMessageValidate(listPath, codeSeverity, codeRule + stringSuffix);
+        pobject->doMessageValidate(listPath, codeSeverity, codeRule + stringSuffix);
 }
 
 void PMValidationReporter::checkIdentity(QString const& kind, QString const& description, MVCModel const* owner,

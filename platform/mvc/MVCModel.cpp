@@ -762,6 +762,21 @@ void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& se
 
 void MVCModel::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList) {}
 
+void MVCModel::doMessageValidate(VTLObjectPathList const& path, QString const& severity, QString const& message)
+{
+    Q_EMIT signalMessageValidate(path, severity, message);
+    if (MVCModelFile* document = getDocument())
+        Q_EMIT document->signalMessageValidateAll(this, path, severity, message);
+}
+
+MVCModelFile* MVCModel::getDocument() const
+{
+    for (QObject const* o = this; o; o = o->parent())
+        if (MVCModelFile const* document = qobject_cast<MVCModelFile const*>(o))
+            return const_cast<MVCModelFile*>(document);
+    return nullptr;
+}
+
 // ---- pixmaps ------------------------------------------------------------------------
 
 void MVCModel::insertPixmapIntoCache(QString const& name, QPixmap* pixmap)

@@ -19,6 +19,7 @@ class MVCControllerListView;
 class MVCControllerListViewItem;
 class MVCEditor;
 class MVCExportHTML;
+class MVCModelFile;
 class QWidget;
 
 using ModelList = QList<MVCModel*>;
@@ -197,6 +198,12 @@ public:
     // Validation.
     static void doInitValidationProperty(VTLProperty* property, QString const& severity);
     virtual void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path);
+    // Reports a finding of this object: signalMessageValidate here, and
+    // signalMessageValidateAll on its document, so that a host takes every
+    // finding of a model through one connection.
+    void doMessageValidate(VTLObjectPathList const& path, QString const& severity, QString const& message);
+    // The nearest MVCModelFile at or above this object, or null.
+    MVCModelFile* getDocument() const;
 
     // Pixmap cache, shared by all objects. insertPixmapIntoCache takes the
     // pixmap; inserting a name again replaces the picture.
@@ -227,6 +234,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void signalMessageValidate(VTLObjectPathList path, QString const& severity, QString const& message);
+    // Emitted by a document for each finding of an object in it, its own included.
+    void signalMessageValidateAll(MVCModel* object, VTLObjectPathList path, QString const& severity,
+                                  QString const& message);
     void signalMessageGeneral(QString const& severity, QString const& message);
 
 protected:

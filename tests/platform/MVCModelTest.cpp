@@ -489,6 +489,54 @@ TEST(MVCModelLinks, OutsideUsersMayDeleteObjectsWhenTheyLoseALink)
     }
 }
 
+TEST(MVCModelFindings, AFindingGoesOutOnItsObjectAndOnceOnItsNearestDocument)
+{
+    MVCContainer project(nullptr, "project");
+    TDiagram outer(&project);
+    TBase* a = make<TBase>(&outer, "a");
+    TBase* a1 = make<TBase>(a, "a1");
+    TDiagram* inner = new TDiagram(nullptr);
+    inner->setParent(a);
+    TBase* i1 = make<TBase>(inner, "i1");
+    TBase loose(nullptr);
+    loose.setObjectName(QStringLiteral("loose"));
+
+    QStringList heard;
+    QObject receiver;
+    auto listenAll = [&](MVCModel* document, char const* label) {
+        QObject::connect(document, &MVCModel::signalMessageValidateAll, &receiver,
+                         [&heard, label](MVCModel* object, VTLObjectPathList const& path, QString const& severity,
+                                         QString const& message) {
+                             heard.append(QString::fromLatin1(label) + QLatin1Char(':') + object->objectName() +
+                                          QLatin1Char(' ') + severity + QLatin1Char(' ') + message + QLatin1Char(' ') +
+                                          QString::number(path.size()));
+                         });
+    };
+    listenAll(&outer, "outer");
+    listenAll(inner, "inner");
+    outer.setObjectName(QStringLiteral("outer"));
+    inner->setObjectName(QStringLiteral("inner"));
+    QStringList own;
+    for (MVCModel* object : {static_cast<MVCModel*>(&outer), static_cast<MVCModel*>(a1), static_cast<MVCModel*>(i1),
+                             static_cast<MVCModel*>(&loose)})
+        QObject::connect(object, &MVCModel::signalMessageValidate, &receiver,
+                         [&own, object](VTLObjectPathList const&, QString const&, QString const& message) {
+                             own.append(object->objectName() + QLatin1Char(' ') + message);
+                         });
+
+    EXPECT_EQ(outer.getDocument(), &outer);
+    EXPECT_EQ(a1->getDocument(), &outer);
+    EXPECT_EQ(i1->getDocument(), inner);
+    EXPECT_EQ(loose.getDocument(), nullptr);
+    a1->doMessageValidate(oidPath(QStringLiteral("1,2")), QStringLiteral("Error"), QStringLiteral("m1"));
+    outer.doMessageValidate(VTLObjectPathList{}, QStringLiteral("Warning"), QStringLiteral("m2"));
+    i1->doMessageValidate(oidPath(QStringLiteral("1")), QStringLiteral("Information"), QStringLiteral("m3"));
+    loose.doMessageValidate(VTLObjectPathList{}, QStringLiteral("Error"), QStringLiteral("m4"));
+
+    EXPECT_EQ(heard, (QStringList{"outer:a1 Error m1 2", "outer:outer Warning m2 0", "inner:i1 Information m3 1"}));
+    EXPECT_EQ(own, (QStringList{"a1 m1", "outer m2", "i1 m3", "loose m4"}));
+}
+
 TEST(MVCModelEncoding, LongTextsRoundTripThroughXmlAttribute)
 {
     QString controls;
