@@ -165,31 +165,31 @@ bool PMDomain::doLoad(QDomElement* element)
     bool const ok = MVCModel::doLoad(element);
     bLoading = false;
 
-    auto text = [element](char const* attribute, void (PMDomain::*setter)(QString const&), PMDomain* domain) {
-        QString const value = element->attribute(QString::fromLatin1(attribute));
+    auto text = [element](QString const& attribute, void (PMDomain::*setter)(QString const&), PMDomain* domain) {
+        QString const value = element->attribute(attribute);
         if (!value.isEmpty())
             (domain->*setter)(value);
     };
-    auto flag = [element](char const* attribute, void (PMDomain::*setter)(bool), PMDomain* domain) {
-        QString const value = element->attribute(QString::fromLatin1(attribute));
+    auto flag = [element](QString const& attribute, void (PMDomain::*setter)(bool), PMDomain* domain) {
+        QString const value = element->attribute(attribute);
         if (!value.isEmpty())
             (domain->*setter)(value.toInt() != 0);
     };
     // The arguments first: the data type rebuilds its text from them.
-    text("Length", &PMDomain::setLength, this);
-    text("Precision1", &PMDomain::setPrecision1, this);
-    text("Precision2", &PMDomain::setPrecision2, this);
-    text("Scale", &PMDomain::setScale, this);
-    text("DataType", &PMDomain::setDataType, this);
-    text("Minimum", &PMDomain::setMinimum, this);
-    text("Maximum", &PMDomain::setMaximum, this);
-    text("Default", &PMDomain::setDefault, this);
-    text("Format", &PMDomain::setFormat, this);
-    text("Unit", &PMDomain::setUnit, this);
-    flag("Mandatory", &PMDomain::setMandatory, this);
-    flag("ForceUpperCase", &PMDomain::setForceUpperCase, this);
-    flag("ForceLowerCase", &PMDomain::setForceLowerCase, this);
-    flag("RestrictModify", &PMDomain::setRestrictModify, this);
+    text(QStringLiteral("Length"), &PMDomain::setLength, this);
+    text(QStringLiteral("Precision1"), &PMDomain::setPrecision1, this);
+    text(QStringLiteral("Precision2"), &PMDomain::setPrecision2, this);
+    text(QStringLiteral("Scale"), &PMDomain::setScale, this);
+    text(QStringLiteral("DataType"), &PMDomain::setDataType, this);
+    text(QStringLiteral("Minimum"), &PMDomain::setMinimum, this);
+    text(QStringLiteral("Maximum"), &PMDomain::setMaximum, this);
+    text(QStringLiteral("Default"), &PMDomain::setDefault, this);
+    text(QStringLiteral("Format"), &PMDomain::setFormat, this);
+    text(QStringLiteral("Unit"), &PMDomain::setUnit, this);
+    flag(QStringLiteral("Mandatory"), &PMDomain::setMandatory, this);
+    flag(QStringLiteral("ForceUpperCase"), &PMDomain::setForceUpperCase, this);
+    flag(QStringLiteral("ForceLowerCase"), &PMDomain::setForceLowerCase, this);
+    flag(QStringLiteral("RestrictModify"), &PMDomain::setRestrictModify, this);
     getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
     getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
     getLongTextAttribute(element, QStringLiteral("Description"), &description);

@@ -413,51 +413,55 @@ bool PMColumn::doLoad(QDomElement* element)
         return false;
     bLoading = true;
     bool const result = MVCModel::doLoad(element);
-    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
+    // Each attribute is looked up once; an empty one keeps the default.
+    QString value;
+    auto has = [element, &value](QString const& attribute) {
+        value = element->attribute(attribute);
+        return !value.isEmpty();
+    };
+    if (has(QStringLiteral("Decimal")))
+        setScale(value);
+    if (has(QStringLiteral("Length")))
+        setLength(value);
+    if (has(QStringLiteral("Precision1")))
+        setPrecision1(value);
+    if (has(QStringLiteral("Precision2")))
+        setPrecision2(value);
+    if (has(QStringLiteral("Scale")))
+        setScale(value);
+    if (has(QStringLiteral("Array")))
+        setVector(value);
+    if (has(QStringLiteral("DataType")))
+        setDataType(value);
+    if (has(QStringLiteral("Minimum")))
+        setMinimum(value);
+    if (has(QStringLiteral("Maximum")))
+        setMaximum(value);
+    if (has(QStringLiteral("Default")))
+        setDefault(value);
+    if (has(QStringLiteral("Format")))
+        setFormat(value);
+    if (has(QStringLiteral("Unit")))
+        setUnit(value);
+    if (has(QStringLiteral("ForceUpperCase")))
+        setForceUpperCase(isSet(value));
+    if (has(QStringLiteral("ForceLowerCase")))
+        setForceLowerCase(isSet(value));
+    if (has(QStringLiteral("RestrictModify")))
+        setRestrictModify(isSet(value));
+    if (has(QStringLiteral("PrimaryKey")))
+        setPrimaryKey(isSet(value));
+    if (has(QStringLiteral("UniqueKey")))
+        setUniqueKey(isSet(value));
+    if (has(QStringLiteral("ForeignKey")))
+        setForeignKey(isSet(value));
+    if (has(QStringLiteral("Mandatory")))
+        setMandatory(isSet(value));
+    if (has(QStringLiteral("Hidden")))
+        hidden = isSet(value);
 
-    if (!text("Decimal").isEmpty())
-        setScale(text("Decimal"));
-    if (!text("Length").isEmpty())
-        setLength(text("Length"));
-    if (!text("Precision1").isEmpty())
-        setPrecision1(text("Precision1"));
-    if (!text("Precision2").isEmpty())
-        setPrecision2(text("Precision2"));
-    if (!text("Scale").isEmpty())
-        setScale(text("Scale"));
-    if (!text("Array").isEmpty())
-        setVector(text("Array"));
-    if (!text("DataType").isEmpty())
-        setDataType(text("DataType"));
-    if (!text("Minimum").isEmpty())
-        setMinimum(text("Minimum"));
-    if (!text("Maximum").isEmpty())
-        setMaximum(text("Maximum"));
-    if (!text("Default").isEmpty())
-        setDefault(text("Default"));
-    if (!text("Format").isEmpty())
-        setFormat(text("Format"));
-    if (!text("Unit").isEmpty())
-        setUnit(text("Unit"));
-    if (!text("ForceUpperCase").isEmpty())
-        setForceUpperCase(isSet(text("ForceUpperCase")));
-    if (!text("ForceLowerCase").isEmpty())
-        setForceLowerCase(isSet(text("ForceLowerCase")));
-    if (!text("RestrictModify").isEmpty())
-        setRestrictModify(isSet(text("RestrictModify")));
-    if (!text("PrimaryKey").isEmpty())
-        setPrimaryKey(isSet(text("PrimaryKey")));
-    if (!text("UniqueKey").isEmpty())
-        setUniqueKey(isSet(text("UniqueKey")));
-    if (!text("ForeignKey").isEmpty())
-        setForeignKey(isSet(text("ForeignKey")));
-    if (!text("Mandatory").isEmpty())
-        setMandatory(isSet(text("Mandatory")));
-    if (!text("Hidden").isEmpty())
-        hidden = isSet(text("Hidden"));
-
-    serverCheckName = text("ServerCheckName");
-    clientCheckName = text("ClientCheckName");
+    serverCheckName = element->attribute(QStringLiteral("ServerCheckName"));
+    clientCheckName = element->attribute(QStringLiteral("ClientCheckName"));
     getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
     getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
     getLongTextAttribute(element, QStringLiteral("Description"), &description);

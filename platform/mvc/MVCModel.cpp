@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 #include <limits>
 #include <cstdio>
@@ -577,17 +578,30 @@ void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribu
 bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
                                     enumLongTextRead read, bool* ok)
 {
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute)) {
+    // The size attribute's name, built on the stack: this runs for every
+    // long text of every object read.
+    char16_t name[64];
+    qsizetype const length = attribute.size() + 4;
+    QString sizeAttribute;
+    if (length <= qsizetype(std::size(name))) {
+        std::copy_n(attribute.utf16(), attribute.size(), name);
+        std::copy_n(u"Size", 4, name + attribute.size());
+        sizeAttribute = QString::fromRawData(reinterpret_cast<QChar const*>(name), length);
+    } else {
+        sizeAttribute = attribute + QStringLiteral("Size");
+    }
+    QDomAttr const sizeNode = element->attributeNode(sizeAttribute);
+    if (sizeNode.isNull()) {
         if (read != LongTextOrPlain)
             return false;
         *text = element->attribute(attribute);
         return true;
     }
-    if (read == LongTextWithSize && !element->hasAttribute(attribute))
+    QDomAttr const textNode = element->attributeNode(attribute);
+    if (read == LongTextWithSize && textNode.isNull())
         return false;
     bool decoded = false;
-    *text = getDecoded(element->attribute(attribute), element->attribute(sizeAttribute).toULong(), &decoded);
+    *text = getDecoded(textNode.value(), sizeNode.value().toULong(), &decoded);
     if (!decoded) {
         if (ok)
             *ok = false;
