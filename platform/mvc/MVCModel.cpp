@@ -584,7 +584,7 @@ bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribu
     qsizetype const length = attribute.size() + 4;
     QString sizeAttribute;
     if (length <= qsizetype(std::size(name))) {
-        std::copy_n(attribute.utf16(), attribute.size(), name);
+        std::copy_n(reinterpret_cast<char16_t const*>(attribute.constData()), attribute.size(), name);
         std::copy_n(u"Size", 4, name + attribute.size());
         sizeAttribute = QString::fromRawData(reinterpret_cast<QChar const*>(name), length);
     } else {
