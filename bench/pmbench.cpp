@@ -10,6 +10,7 @@
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMInherit.h"
+#include "PMModelDocument.h"
 #include "PMTableDerived.h"
 #include "PMTableNormal.h"
 #include "SQLiteModel.h"
@@ -110,9 +111,9 @@ int generate(int tables, QString const& file)
     report("generate", objects, timer);
 
     timer.restart();
-    QString error;
-    if (!model->doSaveFile(file, &error)) {
-        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+    PMModelDocument::Result result;
+    if (!PMModelDocument::save(model, file, &result)) {
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(result.errors.join(QLatin1Char('\n'))));
         return 1;
     }
     report("save", objects, timer);
@@ -122,22 +123,10 @@ int generate(int tables, QString const& file)
 
 PMModel* load(MVCContainer* project, QString const& file)
 {
-    QDomDocument doc;
-    QString module;
-    QString error;
-    if (!MVCModelFile::doReadFile(file, &doc, &module, &error)) {
-        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
-        return nullptr;
-    }
-    SQLiteModelFactory factory;
-    PMModel* model = factory.getNewModel(project);
-    QDomElement element = MVCModelFile::getDocumentElement(doc);
-    if (!model->doLoadDocument(&element, &error)) {
-        std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
-        delete model;
-        return nullptr;
-    }
-    model->setModule(module);
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::open(file, project, PMModelDocument::Options(), &result);
+    for (QString const& message : std::as_const(result.warnings) + result.errors)
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(message));
     return model;
 }
 
@@ -153,9 +142,9 @@ int run(char const* step, QString const& file)
     report("load", objects, timer);
     if (std::strcmp(step, "save") == 0) {
         timer.restart();
-        QString error;
-        if (!model->doSaveFile(file, &error)) {
-            std::fprintf(stderr, "pmbench: %s\n", qPrintable(error));
+        PMModelDocument::Result result;
+        if (!PMModelDocument::save(model, file, &result)) {
+            std::fprintf(stderr, "pmbench: %s\n", qPrintable(result.errors.join(QLatin1Char('\n'))));
             return 1;
         }
         report("save", objects, timer);
@@ -180,6 +169,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    static SQLiteModelFactory sqlite;
+    PMModelDocument::registerModule(&sqlite);
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
         return generate(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate")))

@@ -1,16 +1,22 @@
 #include "PMTool.h"
 
 #include "MVCContainer.h"
-#include "ModuleRegistry.h"
 #include "PMDataType.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
 #include "PMModelFactory.h"
+#include "SQLiteModelFactory.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
 
+#include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,9 +26,36 @@ void writeTo(std::FILE* stream, QString const& text)
     std::fputc('\n', stream);
 }
 
+// The result on standard output, written in large blocks; the first failure
+// (an errno value) is kept and ends the output.
+QByteArray pendingOutput;
+int outputError = 0;
+
+void flushOutput()
+{
+    char const* data = pendingOutput.constData();
+    qsizetype left = pendingOutput.size();
+    while (left > 0 && outputError == 0) {
+        ssize_t const written = ::write(STDOUT_FILENO, data, std::size_t(left));
+        if (written < 0) {
+            if (errno != EINTR)
+                outputError = errno;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    pendingOutput.clear();
+}
+
 void printLine(QString const& text)
 {
-    writeTo(stdout, text);
+    if (outputError != 0)
+        return;
+    pendingOutput += text.toUtf8();
+    pendingOutput += '\n';
+    if (pendingOutput.size() >= 64 * 1024)
+        flushOutput();
 }
 
 void printMessage(QString const& text)
@@ -109,21 +142,25 @@ QString describeBits(unsigned int value, BitName const* names, int count)
 }
 
 BitName const createOptionBits[] = {
-    {0x01, "compact primary keys"},
-    {0x02, "compact unique keys"},
-    {0x04, "compact foreign keys"},
-    {0x08, "foreign keys outside the table definition"},
-    {0x10, "parse view definitions"},
-    {0x20, "generate indexes for primary keys"},
-    {0x40, "script being generated"},
+    {PMFlags::CreateCompactPrimaryKeys, "compact primary keys"},
+    {PMFlags::CreateCompactUniqueKeys, "compact unique keys"},
+    {PMFlags::CreateCompactForeignKeys, "compact foreign keys"},
+    {PMFlags::CreateForeignKeysOutside, "foreign keys outside the table definition"},
+    {PMFlags::CreateParseViews, "parse view definitions"},
+    {PMFlags::CreateKeyIndexes, "generate indexes for primary keys"},
+    {PMFlags::CreateScriptRunning, "script being generated"},
 };
 
 BitName const columnCreateOptionBits[] = {
-    {0x01, "length"}, {0x02, "precision 1"}, {0x04, "precision 2"}, {0x08, "scale"}, {0x10, "array"},
+    {PMFlags::ColumnCreateLength, "length"},         {PMFlags::ColumnCreatePrecision1, "precision 1"},
+    {PMFlags::ColumnCreatePrecision2, "precision 2"}, {PMFlags::ColumnCreateScale, "scale"},
+    {PMFlags::ColumnCreateArray, "array"},
 };
 
 BitName const displayFlagBits[] = {
-    {0x01, "data types"}, {0x02, "domain names"}, {0x04, "type arguments"}, {0x08, "defaults"}, {0x10, "mandatory"},
+    {PMFlags::DisplayDataTypes, "data types"},         {PMFlags::DisplayDomainNames, "domain names"},
+    {PMFlags::DisplayTypeArguments, "type arguments"}, {PMFlags::DisplayDefaults, "defaults"},
+    {PMFlags::DisplayMandatory, "mandatory"},
 };
 
 struct Kind {
@@ -176,43 +213,147 @@ QString getPathText(VTLObjectPathList const& path, PMModel* model)
     return names.join(QLatin1Char('/'));
 }
 
+// The database modules pmtool opens.
+void registerModules()
+{
+    static SQLiteModelFactory sqlite;
+    PMModelDocument::registerModule(&sqlite);
+}
+
+// The text with "%1" standing for the module names.
+QString withModuleNames(char const* text)
+{
+    registerModules();
+    QString const names = PMModelDocument::getModuleNames().join(QStringLiteral(", "));
+    return QString::fromLatin1(text).replace(QLatin1String("%1"), names);
+}
+
+struct Command {
+    char const* name;
+    char const* synopsis;
+    char const* summary; // "%1": the module names
+    char const* details; // the options and results; "%1": the module names
+    char const* exitCodes;
+    QStringList valueOptions;
+};
+
+Command const commands[] = {
+    {"new", "--db MODULE FILE", "write an empty model file (modules: %1)",
+     "Writes an empty model of the database module to FILE; an existing file is never replaced.\n"
+     "  --db MODULE   the database module (%1)",
+     "0 done, 2 failure", {QStringLiteral("--db")}},
+    {"info", "FILE", "counts of objects, grammar and options",
+     "Prints the model's name, module and grammar, the count of each kind of object and the model's options.",
+     "0 done, 2 failure", {}},
+    {"resave", "FILE [-o OUT] [--force]", "load the model and save it again (to OUT)",
+     "Loads the model and saves it again, in place or to OUT.\n"
+     "  -o OUT        the file to write instead of FILE\n"
+     "  --force       overwrite a file written by a newer version of the model format",
+     "0 done, 2 failure", {QStringLiteral("-o")}},
+    {"validate", "FILE [--level L]", "check the model; L is Low, Medium or High (default)",
+     "Checks the model and prints one finding a line: SEVERITY<TAB>path<TAB>text.\n"
+     "  --level L     the validation level: Low, Medium or High (default)",
+     "0 no error found, 1 an error found, 2 failure", {QStringLiteral("--level")}},
+};
+
+Command const* findCommand(QString const& name)
+{
+    for (Command const& command : commands)
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+// True when "--help" or "-h" stands among the options (not as an option's
+// value, nor after "--").
+bool asksForHelp(Command const& command, QStringList const& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString const& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return true;
+        if (command.valueOptions.contains(argument))
+            ++i;
+    }
+    return false;
+}
+
+QString getCommandUsage(Command const& command)
+{
+    return QStringLiteral("Usage: pmtool %1 %2\n%3\nExit codes: %4.")
+        .arg(QLatin1String(command.name), QLatin1String(command.synopsis), withModuleNames(command.details),
+             QLatin1String(command.exitCodes));
+}
+
 } // namespace
 
-PMTool::PMTool() = default;
+PMTool::PMTool()
+{
+    registerModules();
+}
 
 PMTool::~PMTool() = default;
 
 QString PMTool::getUsage()
 {
-    return QStringLiteral(
-        "Usage:\n"
-        "  pmtool new --db MODULE FILE          write an empty model file (modules: %1)\n"
-        "  pmtool info FILE                     counts of objects, grammar and options\n"
-        "  pmtool resave FILE [-o OUT]          load the model and save it again (to OUT)\n"
-        "  pmtool validate FILE [--level L]     check the model; L is Low, Medium or High (default)\n"
-        "Exit codes: 0 done, 1 validation found an error, 2 failure.")
-        .arg(ModuleRegistry::getNames().join(QStringLiteral(", ")));
+    QList<QPair<QString, QString>> rows;
+    for (Command const& command : commands)
+        rows.append({QStringLiteral("pmtool %1 %2").arg(QLatin1String(command.name), QLatin1String(command.synopsis)),
+                     withModuleNames(command.summary)});
+    rows.append({QStringLiteral("pmtool COMMAND --help"), QStringLiteral("the command's usage")});
+    rows.append({QStringLiteral("pmtool --version"), QStringLiteral("the version of pmtool")});
+    qsizetype width = 0;
+    for (auto const& row : std::as_const(rows))
+        width = std::max(width, row.first.size());
+    QString usage = QStringLiteral("Usage:\n");
+    for (auto const& row : std::as_const(rows))
+        usage += QStringLiteral("  ") + row.first.leftJustified(width + 2) + row.second + QLatin1Char('\n');
+    usage += QStringLiteral("Exit codes: 0 done, 1 validation found an error, 2 failure.");
+    return usage;
 }
 
 int PMTool::run(QStringList const& arguments)
 {
-    if (arguments.isEmpty())
-        return doUsageError(QStringLiteral("no command given"));
-    QString const command = arguments.first();
-    QStringList const rest = arguments.mid(1);
-    if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        printLine(getUsage());
-        return ExitOk;
-    }
-    if (command == QLatin1String("new"))
-        return doNew(rest);
-    if (command == QLatin1String("info"))
-        return doInfo(rest);
-    if (command == QLatin1String("resave"))
-        return doResave(rest);
-    if (command == QLatin1String("validate"))
+    auto dispatch = [&]() -> int {
+        if (arguments.isEmpty())
+            return doUsageError(QStringLiteral("no command given"));
+        QString const command = arguments.first();
+        QStringList const rest = arguments.mid(1);
+        if (command == QLatin1String("help") || command == QLatin1String("--help") ||
+            command == QLatin1String("-h")) {
+            printLine(getUsage());
+            return ExitOk;
+        }
+        if (command == QLatin1String("--version")) {
+            printLine(QStringLiteral("pmtool " PM_VERSION));
+            return ExitOk;
+        }
+        Command const* known = findCommand(command);
+        if (!known)
+            return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+        if (asksForHelp(*known, rest)) {
+            printLine(getCommandUsage(*known));
+            return ExitOk;
+        }
+        if (command == QLatin1String("new"))
+            return doNew(rest);
+        if (command == QLatin1String("info"))
+            return doInfo(rest);
+        if (command == QLatin1String("resave"))
+            return doResave(rest);
         return doValidate(rest);
-    return doUsageError(QStringLiteral("unknown command '%1'").arg(command));
+    };
+    int code = dispatch();
+    flushOutput();
+    // A result that did not reach standard output is a failure.
+    if (outputError != 0) {
+        printMessage(QStringLiteral("cannot write to standard output: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+        code = ExitFailure;
+    }
+    return code;
 }
 
 int PMTool::doUsageError(QString const& problem)
@@ -241,16 +382,20 @@ int PMTool::doNew(QStringList const& arguments)
     QString const module = parsed.options.value(QStringLiteral("--db"));
     QString const fileName = parsed.positional.first();
 
-    PMModelFactory* factory = ModuleRegistry::getFactory(module);
-    if (!factory)
+    if (!PMModelDocument::getFactory(module))
         return doFail(QStringLiteral("unknown database module '%1' (known: %2)")
-                          .arg(module, ModuleRegistry::getNames().join(QStringLiteral(", "))));
+                          .arg(module, PMModelDocument::getModuleNames().join(QStringLiteral(", "))));
     // An existing model is never replaced by an empty one.
+    if (QFileInfo(fileName).isDir())
+        return doFail(QStringLiteral("%1: is a directory; not overwritten").arg(fileName));
     if (QFileInfo::exists(fileName))
         return doFail(QStringLiteral("%1: already exists; not overwritten").arg(fileName));
 
     pproject = std::make_unique<MVCContainer>(nullptr, "Project");
-    PMModel* model = factory->getNewModel(pproject.get());
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::create(module, pproject.get(), &result);
+    if (!model)
+        return doFail(result.errors.join(QLatin1Char('\n')));
     model->setName(QFileInfo(fileName).completeBaseName());
     return doSave(model, fileName) ? ExitOk : ExitFailure;
 }
@@ -300,9 +445,22 @@ int PMTool::doInfo(QStringList const& arguments)
 
 int PMTool::doResave(QStringList const& arguments)
 {
+    // "--force" takes no value: taken out before the options are parsed.
+    QStringList rest;
+    bool force = false;
+    bool optionsDone = false;
+    for (QString const& argument : arguments) {
+        if (!optionsDone && argument == QLatin1String("--force")) {
+            force = true;
+            continue;
+        }
+        if (argument == QLatin1String("--"))
+            optionsDone = true;
+        rest << argument;
+    }
     Arguments parsed;
     QString problem;
-    if (!parseArguments(arguments, {QStringLiteral("-o")}, &parsed, &problem))
+    if (!parseArguments(rest, {QStringLiteral("-o")}, &parsed, &problem))
         return doUsageError(problem);
     if (parsed.positional.size() != 1)
         return doUsageError(QStringLiteral("resave: give exactly one model file"));
@@ -310,9 +468,16 @@ int PMTool::doResave(QStringList const& arguments)
     QString const target = parsed.options.value(QStringLiteral("-o"), fileName);
     if (target.isEmpty())
         return doUsageError(QStringLiteral("resave: the output file (-o) is empty"));
-    PMModel* model = doOpen(fileName);
+    bool newer = false;
+    PMModel* model = doOpen(fileName, -1, &newer);
     if (!model)
         return ExitFailure;
+    // What a newer format holds beyond this version would be lost.
+    if (newer && !force && QFileInfo(target).exists() &&
+        QFileInfo(target).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+        return doFail(QStringLiteral("%1: written by a newer version of the model file format; not overwritten "
+                                     "(--force overwrites it)")
+                          .arg(target));
     return doSave(model, target) ? ExitOk : ExitFailure;
 }
 
@@ -333,11 +498,9 @@ int PMTool::doValidate(QStringList const& arguments)
     else if (levelText.compare(QLatin1String("High"), Qt::CaseInsensitive) != 0)
         return doUsageError(QStringLiteral("validate: unknown level '%1' (Low, Medium or High)").arg(levelText));
 
-    PMModel* model = doOpen(parsed.positional.first());
+    PMModel* model = doOpen(parsed.positional.first(), level);
     if (!model)
         return ExitFailure;
-
-    model->doApplyValidationLevel(level);
 
     int errors = 0;
     QObject receiver;
@@ -354,48 +517,27 @@ int PMTool::doValidate(QStringList const& arguments)
     return errors > 0 ? ExitFindings : ExitOk;
 }
 
-PMModel* PMTool::doOpen(QString const& fileName)
+PMModel* PMTool::doOpen(QString const& fileName, int level, bool* newerFormat)
 {
-    QString module;
-    QString error;
-    if (!MVCModelFile::doReadFile(fileName, &doc, &module, &error)) {
-        printMessage(error);
-        return nullptr;
-    }
-    if (module.isEmpty()) {
-        printMessage(QStringLiteral("%1: the model file names no database module").arg(fileName));
-        return nullptr;
-    }
-    PMModelFactory* factory = ModuleRegistry::getFactory(module);
-    if (!factory) {
-        printMessage(QStringLiteral("%1: unknown database module '%2'").arg(fileName, module));
-        return nullptr;
-    }
-
     pproject = std::make_unique<MVCContainer>(nullptr, "Project");
-    PMModel* model = factory->getNewModel(pproject.get());
-    QDomElement element = MVCModelFile::getDocumentElement(doc);
-    if (element.tagName() != model->getClassName()) {
-        printMessage(QStringLiteral("%1:%2:%3: the model element <%4> is not a model of module '%5' (expected <%6>)")
-                         .arg(fileName)
-                         .arg(element.lineNumber())
-                         .arg(element.columnNumber())
-                         .arg(element.tagName(), module, model->getClassName()));
-        return nullptr;
-    }
-    if (!model->doLoadDocument(&element, &error)) {
-        printMessage(QStringLiteral("%1: %2").arg(fileName, error));
-        return nullptr;
-    }
-    model->setFileName(fileName);
+    PMModelDocument::Options options;
+    options.validationLevel = level;
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::open(fileName, pproject.get(), options, &result);
+    for (QString const& warning : std::as_const(result.warnings))
+        printMessage(QStringLiteral("warning: ") + warning);
+    for (QString const& error : std::as_const(result.errors))
+        printMessage(error);
+    if (newerFormat)
+        *newerFormat = result.newerFormat;
     return model;
 }
 
 bool PMTool::doSave(PMModel* model, QString const& fileName)
 {
-    QString error;
-    if (!model->doSaveFile(fileName, &error)) {
-        printMessage(error.isEmpty() ? QStringLiteral("%1: cannot write").arg(fileName) : error);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::save(model, fileName, &result)) {
+        printMessage(result.errors.join(QLatin1Char('\n')));
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDomDocument>
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +31,11 @@ private:
     int doUsageError(QString const& problem);
     int doFail(QString const& message);
 
-    // Reads the model file into a new model under the project; null and a
-    // message on stderr when the file cannot be read. doc keeps the parsed file.
-    PMModel* doOpen(QString const& fileName);
+    // Reads the model file into a new model under the project (the level's
+    // defaults and the file's severities applied when level >= 0); null and
+    // a message on stderr when the file cannot be read. Warnings go to stderr.
+    PMModel* doOpen(QString const& fileName, int level = -1, bool* newerFormat = nullptr);
     bool doSave(PMModel* model, QString const& fileName);
 
     std::unique_ptr<MVCContainer> pproject;
-    QDomDocument doc;
 };

@@ -1,15 +1,51 @@
+#include "Diagnostics.h"
 #include "PMTool.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+// Qt's own notes (a missing runtime folder, an unknown style, ...) are no
+// business of a user of the tool; only the messages that end it are shown.
+void keepQtMessagesOut(QtMsgType type, QMessageLogContext const&, QString const& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Diagnostics::report(Diagnostics::Severity::Error, QStringLiteral("pmtool: ") + text);
+}
+
+void writeToStandardError(Diagnostics::Severity, QString const& text)
+{
+    QByteArray const bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    // Objects paint and load pictures, which needs a GUI application; no
-    // window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Standard output carries only the command's result.
+    Diagnostics::setSink(&writeToStandardError);
+    qInstallMessageHandler(&keepQtMessagesOut);
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // Objects paint and load pictures, which needs a GUI application. No window
+    // is ever shown, so the offscreen platform always serves, whatever the
+    // environment names: it needs no display and cannot fail to start.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees the program name only: none of its options (-platform, -style,
+    // -reverse, ...) is taken from the user's arguments.
+    static char programName[] = "pmtool";
+    static char* qtArgv[] = {programName, nullptr};
+    static int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("pmtool"));
     PMTool tool;
-    return tool.run(QApplication::arguments().mid(1));
+    return tool.run(arguments);
 }

@@ -1,11 +1,13 @@
 #include "PMDomain.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
+#include "PMDependencyRow.h"
 #include "PMModel.h"
 #include "PMPropDomain.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 
@@ -49,22 +51,13 @@ PMDomain::~PMDomain()
 
 void PMDomain::setDataType(QString const& text)
 {
-    dataType = text;
+    fields.dataType = text;
     setDataTypeWithArgs();
 }
 
 void PMDomain::setDataTypeWithArgs()
 {
-    dataTypeWithArgs.clear();
-    if (dataType.isEmpty())
-        return;
-    PMModel* model = getModel();
-    if (!model)
-        return;
-    PMDataType* type = model->getDataType(dataType);
-    if (!type)
-        return;
-    dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);
+    fields.setDataTypeWithArgs(fields.getDataTypeRecord(getModel()));
 }
 
 // ---- identity, tree and dialogs --------------------------------------------------
@@ -114,46 +107,8 @@ bool PMDomain::doLoad(QTODBCConnection*, QString const&)
 QDomElement PMDomain::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    auto text = [&element](char const* attribute, QString const& value) {
-        if (!value.isEmpty())
-            element.setAttribute(QString::fromLatin1(attribute), value);
-    };
-    auto flag = [&element](char const* attribute, bool on) {
-        if (on)
-            element.setAttribute(QString::fromLatin1(attribute), 1);
-    };
-    text("DataType", getDataType());
-    text("Length", getLength());
-    text("Precision1", getPrecision1());
-    text("Precision2", getPrecision2());
-    text("Scale", getScale());
-    text("Minimum", getMinimum());
-    text("Maximum", getMaximum());
-    text("Default", getDefault());
-    text("Format", getFormat());
-    text("Unit", getUnit());
-    flag("Mandatory", isMandatory());
-    flag("ForceUpperCase", getForceUpperCase());
-    flag("ForceLowerCase", getForceLowerCase());
-    flag("RestrictModify", getRestrictModify());
-    QString const longTexts[][2] = {{QStringLiteral("ServerCheck"), getServerCheck()},
-                                    {QStringLiteral("ClientCheck"), getClientCheck()},
-                                    {QStringLiteral("Description"), getDescription()},
-                                    {QStringLiteral("Annotation"), getAnnotation()}};
-    for (auto const& longText : longTexts)
-        setLongTextAttribute(element, longText[0], longText[1]);
-
-    const QStringList values = getValues();
-    if (!values.isEmpty()) {
-        QDomElement list = doc->createElement(QStringLiteral("ValueList"));
-        for (QString const& value : values) {
-            QDomElement entry = doc->createElement(QStringLiteral("Value"));
-            entry.setAttribute(QStringLiteral("Val"), value);
-            list.appendChild(entry);
-        }
-        element.appendChild(list);
-    }
-    PMModel::doSaveUses(doc, &element, this);
+    fields.doSave(doc, element);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -165,69 +120,39 @@ bool PMDomain::doLoad(QDomElement* element)
     bool const ok = MVCModel::doLoad(element);
     bLoading = false;
 
-    auto text = [element](QString const& attribute, void (PMDomain::*setter)(QString const&), PMDomain* domain) {
-        QString const value = element->attribute(attribute);
-        if (!value.isEmpty())
-            (domain->*setter)(value);
-    };
-    auto flag = [element](QString const& attribute, void (PMDomain::*setter)(bool), PMDomain* domain) {
-        QString const value = element->attribute(attribute);
-        if (!value.isEmpty())
-            (domain->*setter)(value.toInt() != 0);
-    };
-    // The arguments first: the data type rebuilds its text from them.
-    text(QStringLiteral("Length"), &PMDomain::setLength, this);
-    text(QStringLiteral("Precision1"), &PMDomain::setPrecision1, this);
-    text(QStringLiteral("Precision2"), &PMDomain::setPrecision2, this);
-    text(QStringLiteral("Scale"), &PMDomain::setScale, this);
-    text(QStringLiteral("DataType"), &PMDomain::setDataType, this);
-    text(QStringLiteral("Minimum"), &PMDomain::setMinimum, this);
-    text(QStringLiteral("Maximum"), &PMDomain::setMaximum, this);
-    text(QStringLiteral("Default"), &PMDomain::setDefault, this);
-    text(QStringLiteral("Format"), &PMDomain::setFormat, this);
-    text(QStringLiteral("Unit"), &PMDomain::setUnit, this);
-    flag(QStringLiteral("Mandatory"), &PMDomain::setMandatory, this);
-    flag(QStringLiteral("ForceUpperCase"), &PMDomain::setForceUpperCase, this);
-    flag(QStringLiteral("ForceLowerCase"), &PMDomain::setForceLowerCase, this);
-    flag(QStringLiteral("RestrictModify"), &PMDomain::setRestrictModify, this);
-    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
-    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
-    getLongTextAttribute(element, QStringLiteral("Description"), &description);
-    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
+    fields.doLoad(this, element);
+    // The arguments are read: the data type rebuilds its text from them.
+    if (!element->attribute(QStringLiteral("DataType")).isEmpty())
+        setDataTypeWithArgs();
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
         if (tag == QLatin1String("ValueList"))
             doLoadValueList(&child);
-        else if (tag == QLatin1String("Uses"))
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        else if (!storedLinks.doLoadChild(child))
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
     }
     return ok;
 }
 
 bool PMDomain::doLoadValueList(QDomElement* element)
 {
-    if (!element)
-        return true;
-    for (QDomElement child = element->firstChildElement(QStringLiteral("Value")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("Value")))
-        if (child.hasAttribute(QStringLiteral("Val")))
-            listValues.append(child.attribute(QStringLiteral("Val")));
+    if (element)
+        fields.doLoadValueList(*element);
     return true;
 }
 
 void PMDomain::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, sourceName, __LINE__);
+    storedLinks.doResolve(this, sourceName, __LINE__);
 }
 
 // ---- validation and dependencies -----------------------------------------------
 
 void PMDomain::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Domain name missing", "Information", "Warning", "Error"},
         {"Domain code missing", "", "Information", "Warning"},
         {"Domain comment missing", "", "Information", "Warning"},
@@ -238,7 +163,7 @@ void PMDomain::getValidations(MVCModel::enumValidationLevels level, std::list<VT
         {"Domain type unknown", "Information", "Warning", "Error"},
         {"Domain not used", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
@@ -257,5 +182,5 @@ void PMDomain::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList p
 
 QTreeWidgetItem* PMDomain::getDependencies(QTreeWidgetItem* parent)
 {
-    return PMModel::getDependencyRow(this, parent, false);
+    return PMDependencyRow::getDependencyRow(this, parent, false);
 }

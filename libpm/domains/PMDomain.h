@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
+#include "PMTypeFields.h"
 
 #include <QStringList>
 
@@ -23,27 +25,27 @@ public:
     // Plain setters: they only store their argument. Set the arguments
     // first and the data type last, which rebuilds the text with arguments.
     virtual void setDataType(QString const& text);
-    virtual void setLength(QString const& text) { length = text; }
-    virtual void setPrecision1(QString const& text) { precision1 = text; }
-    virtual void setPrecision2(QString const& text) { precision2 = text; }
-    virtual void setScale(QString const& text) { scale = text; }
-    virtual void setMinimum(QString const& text) { minimum = text; }
-    virtual void setMaximum(QString const& text) { maximum = text; }
-    virtual void setDefault(QString const& text) { defaultValue = text; }
-    virtual void setFormat(QString const& text) { format = text; }
-    virtual void setUnit(QString const& text) { unit = text; }
-    virtual void setForceUpperCase(bool on) { forceUpperCase = on; }
-    virtual void setForceLowerCase(bool on) { forceLowerCase = on; }
-    virtual void setRestrictModify(bool on) { restrictModify = on; }
-    virtual void setValues(QStringList const& list) { listValues = list; }
-    virtual void setServerCheck(QString const& text) { serverCheck = text; }
-    virtual void setClientCheck(QString const& text) { clientCheck = text; }
-    virtual void setDescription(QString const& text) { description = text; }
-    virtual void setAnnotation(QString const& text) { annotation = text; }
+    virtual void setLength(QString const& text) { fields.length = text; }
+    virtual void setPrecision1(QString const& text) { fields.precision1 = text; }
+    virtual void setPrecision2(QString const& text) { fields.precision2 = text; }
+    virtual void setScale(QString const& text) { fields.scale = text; }
+    virtual void setMinimum(QString const& text) { fields.minimum = text; }
+    virtual void setMaximum(QString const& text) { fields.maximum = text; }
+    virtual void setDefault(QString const& text) { fields.defaultValue = text; }
+    virtual void setFormat(QString const& text) { fields.format = text; }
+    virtual void setUnit(QString const& text) { fields.unit = text; }
+    virtual void setForceUpperCase(bool on) { fields.forceUpperCase = on; }
+    virtual void setForceLowerCase(bool on) { fields.forceLowerCase = on; }
+    virtual void setRestrictModify(bool on) { fields.restrictModify = on; }
+    virtual void setValues(QStringList const& list) { fields.listValues = list; }
+    virtual void setServerCheck(QString const& text) { fields.serverCheck = text; }
+    virtual void setClientCheck(QString const& text) { fields.clientCheck = text; }
+    virtual void setDescription(QString const& text) { fields.description = text; }
+    virtual void setAnnotation(QString const& text) { fields.annotation = text; }
     // Rebuilds the data type with arguments from the grammar's syntax of the
     // data type and the current arguments; empty when the type is unknown.
     virtual void setDataTypeWithArgs();
-    virtual void setMandatory(bool on) { mandatory = on; }
+    virtual void setMandatory(bool on) { fields.mandatory = on; }
 
     // The nearest model above the domain, or null.
     virtual PMModel* getModel();
@@ -51,26 +53,26 @@ public:
     // Adds the domain's row under parent and answers it.
     virtual QTreeWidgetItem* getDependencies(QTreeWidgetItem* parent);
 
-    virtual QString getDataType() { return dataType; }
-    virtual QString getLength() { return length; }
-    virtual QString getPrecision1() { return precision1; }
-    virtual QString getPrecision2() { return precision2; }
-    virtual QString getScale() { return scale; }
-    virtual QString getMinimum() { return minimum; }
-    virtual QString getMaximum() { return maximum; }
-    virtual QString getDefault() { return defaultValue; }
-    virtual QString getFormat() { return format; }
-    virtual QString getUnit() { return unit; }
-    virtual bool getForceUpperCase() { return forceUpperCase; }
-    virtual bool getForceLowerCase() { return forceLowerCase; }
-    virtual bool getRestrictModify() { return restrictModify; }
-    virtual QStringList getValues() { return listValues; }
-    virtual QString getServerCheck() { return serverCheck; }
-    virtual QString getClientCheck() { return clientCheck; }
-    virtual QString getDescription() { return description; }
-    virtual QString getAnnotation() { return annotation; }
-    virtual QString getDataTypeWithArgs() { return dataTypeWithArgs; }
-    virtual bool isMandatory() const { return mandatory; }
+    virtual QString getDataType() { return fields.dataType; }
+    virtual QString getLength() { return fields.length; }
+    virtual QString getPrecision1() { return fields.precision1; }
+    virtual QString getPrecision2() { return fields.precision2; }
+    virtual QString getScale() { return fields.scale; }
+    virtual QString getMinimum() { return fields.minimum; }
+    virtual QString getMaximum() { return fields.maximum; }
+    virtual QString getDefault() { return fields.defaultValue; }
+    virtual QString getFormat() { return fields.format; }
+    virtual QString getUnit() { return fields.unit; }
+    virtual bool getForceUpperCase() { return fields.forceUpperCase; }
+    virtual bool getForceLowerCase() { return fields.forceLowerCase; }
+    virtual bool getRestrictModify() { return fields.restrictModify; }
+    virtual QStringList getValues() { return fields.listValues; }
+    virtual QString getServerCheck() { return fields.serverCheck; }
+    virtual QString getClientCheck() { return fields.clientCheck; }
+    virtual QString getDescription() { return fields.description; }
+    virtual QString getAnnotation() { return fields.annotation; }
+    virtual QString getDataTypeWithArgs() { return fields.dataTypeWithArgs; }
+    virtual bool isMandatory() const { return fields.mandatory; }
 
     // XML: the element with the domain's attributes, its "ValueList" and
     // one "Uses" child per used object.
@@ -103,31 +105,10 @@ public Q_SLOTS:
 
 protected:
     // "Uses" elements read from the file, resolved by doPostLoad.
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
 
 private:
-    QString dataType;
-    QString dataTypeWithArgs;
-    QString length;
-    QString precision1;
-    QString precision2;
-    QString scale;
-    QString minimum;
-    QString maximum;
-    QString defaultValue;
-    QString format;
-    QString unit;
-    bool forceUpperCase = false;
-    bool forceLowerCase = false;
-    bool restrictModify = false;
-    QStringList listValues;
-    QString serverCheck;
-    QString clientCheck;
-    QString description;
-    QString annotation;
-    bool mandatory = false;
+    PMTypeFields fields;
     // Set while the domain reads its element: loading marks nothing modified.
     bool bLoading = false;
 };

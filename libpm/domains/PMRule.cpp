@@ -3,6 +3,7 @@
 #include "PMModel.h"
 #include "PMPropRule.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -92,7 +93,7 @@ bool PMRule::doLoad(QDomElement* element)
 
 void PMRule::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Rule name missing", "", "Information", "Warning"},
         {"Rule code missing", "", "Information", "Warning"},
         {"Rule comment missing", "", "", "Information"},
@@ -101,7 +102,7 @@ void PMRule::getValidations(MVCModel::enumValidationLevels level, std::list<VTLP
         {"Rule code duplicate", "", "Information", "Warning"},
         {"Rule not used", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMRule::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)

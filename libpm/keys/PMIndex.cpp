@@ -1,12 +1,12 @@
 #include "PMIndex.h"
 
+#include "Diagnostics.h"
 #include "PMIndexColumn.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -28,7 +28,7 @@ PMIndex::~PMIndex() = default;
 
 void PMIndex::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Index name missing", "Information", "Warning", "Error"},
         {"Index code missing", "", "Information", "Warning"},
         {"Index comment missing", "", "Information", "Warning"},
@@ -37,7 +37,7 @@ void PMIndex::getValidations(MVCModel::enumValidationLevels level, std::list<VTL
         {"Index code duplicate", "Information", "Warning", "Error"},
         {"Index column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMIndex::getIcon() const
@@ -90,7 +90,7 @@ QDomElement PMIndex::doSave(QDomDocument* doc, QDomElement* parent, bool)
     setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
     for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), -1))
         column->doSave(doc, &element, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -121,10 +121,9 @@ bool PMIndex::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("PMIndexColumn") || tag == QLatin1String("indexcolumn")) {
             getNewIndexColumn()->doLoad(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        } else if (!storedLinks.doLoadChild(child)) {
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     return result;
@@ -132,15 +131,5 @@ bool PMIndex::doLoad(QDomElement* element)
 
 void PMIndex::doPostLoad(bool)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    storedLinks.doResolve(this, sourceName, __LINE__);
 }

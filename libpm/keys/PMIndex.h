@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -42,9 +43,7 @@ public:
     void doPostLoad(bool pastedOnly) override;
 
 private:
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     bool unique = false;

@@ -1,12 +1,12 @@
 #include "PMIndexColumn.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMIndex.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
-
-#include <QDebug>
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -20,11 +20,11 @@ PMIndexColumn::~PMIndexColumn() = default;
 
 void PMIndexColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Index Column name missing", "Information", "Warning", "Error"},
         {"Index Column not in table", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMIndexColumn::getIcon() const
@@ -47,8 +47,9 @@ void PMIndexColumn::setName(QString const& name)
         doUsesAdd(column);
         column->doUsedByAdd(this);
     } else {
-        qDebug("[%s][%d] Unable to find column (%s) in table (%s)", sourceName, __LINE__, qPrintable(name),
-               qPrintable(table ? table->getName() : QString()));
+        Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                            QStringLiteral("Unable to find column (%1) in table (%2)")
+                                .arg(name, table ? table->getName() : QString()));
     }
     MVCModel::setName(name);
 }
@@ -59,8 +60,10 @@ void PMIndexColumn::doUsesApply(MVCModel* used)
         setName(used->getName());
         return;
     }
-    qDebug("[%s][%d] PMIndexColumn not using PMColumn: object name (%s) type(%s)", sourceName, __LINE__,
-           qPrintable(used ? used->getName() : QString()), used ? used->metaObject()->className() : "");
+    Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                        QStringLiteral("PMIndexColumn not using PMColumn: object name (%1) type(%2)")
+                            .arg(used ? used->getName() : QString(),
+                                 QLatin1String(used ? used->metaObject()->className() : "")));
 }
 
 QDomElement PMIndexColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)

@@ -1,5 +1,6 @@
 #include "PMKey.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -9,12 +10,11 @@
 #include "PMReference.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QDomCDATASection>
 #include <QIcon>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -48,7 +48,7 @@ PMKey::~PMKey()
 
 void PMKey::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Key name missing", "Information", "Warning", "Error"},
         {"Key code missing", "", "Information", "Warning"},
         {"Key comment missing", "", "Information", "Warning"},
@@ -57,7 +57,7 @@ void PMKey::getValidations(MVCModel::enumValidationLevels level, std::list<VTLPr
         {"Key code duplicate", "Information", "Warning", "Error"},
         {"Key column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMKey::setName(QString const& name)
@@ -241,7 +241,7 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
     setCommentSection(doc, element, getComment());
     for (MVCModel* pair : getRefExpressionColumns())
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
-    PMModel::doSaveUses(doc, &element, this, "PMReference");
+    PMStoredLinks::doSave(doc, &element, this, "PMReference");
     if (parent)
         parent->appendChild(element);
     return element;
@@ -291,11 +291,9 @@ bool PMKey::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s) for %s", sourceName, __LINE__, qPrintable(tag),
-                   qPrintable(getName()));
+        } else if (!storedLinks.doLoadChild(child)) {
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1) for %2").arg(tag, getName()));
         }
     }
     return true;
@@ -303,22 +301,13 @@ bool PMKey::doLoad(QDomElement* element)
 
 void PMKey::doPostLoad(bool pastedOnly)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        if (PMColumn* column = qobject_cast<PMColumn*>(used)) {
-            // Older files let a key use its columns directly.
+    storedLinks.doResolve(this, sourceName, __LINE__, [this](MVCModel* used) {
+        PMColumn* column = qobject_cast<PMColumn*>(used);
+        // Older files let a key use its columns directly.
+        if (column)
             getNewRefExpression()->setChildColumn(column->getName());
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+        return column != nullptr;
+    });
     if (foreign)
         return;
     if (primary)

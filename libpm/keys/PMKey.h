@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MVCModel.h"
+#include "PMStoredLinks.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -73,9 +74,7 @@ public:
 private:
     void doRefreshListViewItem();
 
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     bool primary = false;

@@ -1,13 +1,13 @@
 #include "PMRefExpression.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMReference.h"
 #include "PMTableBase.h"
-
-#include <QDebug>
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -24,11 +24,11 @@ PMRefExpression::~PMRefExpression() = default;
 
 void PMRefExpression::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Reference Expression child column missing", "Information", "Warning", "Error"},
         {"Reference Expression parent column missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 void PMRefExpression::setName(QString const&)
@@ -90,8 +90,10 @@ PMKey* PMRefExpression::getKey()
 void PMRefExpression::doUsesApply(MVCModel* used)
 {
     if (!qobject_cast<PMColumn*>(used)) {
-        qDebug("[%s][%d] PMRefExpression not using PMColumn: object name (%s) type(%s)", sourceName, __LINE__,
-               qPrintable(used ? used->getName() : QString()), used ? used->metaObject()->className() : "");
+        Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                            QStringLiteral("PMRefExpression not using PMColumn: object name (%1) type(%2)")
+                                .arg(used ? used->getName() : QString(),
+                                     QLatin1String(used ? used->metaObject()->className() : "")));
         return;
     }
     for (int position = 0; position < 2 && position < listUses.size(); ++position)
@@ -159,8 +161,8 @@ void PMRefExpression::doPostLoad(bool)
             doUsesAdd(column);
             column->doUsedByAdd(this);
         } else {
-            qDebug("[%s][%d] Unable to find column (%s) in table (%s)", sourceName, __LINE__, qPrintable(name),
-                   qPrintable(table->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find column (%1) in table (%2)").arg(name, table->getName()));
         }
     }
 }

@@ -1,17 +1,18 @@
 #include "PMReference.h"
 
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
+#include "PMDependencyRow.h"
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMRefExpression.h"
 #include "PMTableBase.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QTreeWidgetItem>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -42,7 +43,7 @@ PMReference::~PMReference() = default;
 
 void PMReference::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Reference name missing", "", "Information", "Warning"},
         {"Reference code missing", "", "Information", "Warning"},
         {"Reference comment missing", "", "", "Information"},
@@ -52,7 +53,7 @@ void PMReference::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Reference child table missing", "Information", "Warning", "Error"},
         {"Reference parent table missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMReference::getIcon() const
@@ -116,12 +117,14 @@ void PMReference::doUpgrade()
     if (legacy.isEmpty() && !key)
         return;
     if (!legacy.isEmpty() && !child) {
-        qDebug("[%s][%d] PMReference: unable to get table object (reference is not attached to table)(%s)",
-               sourceName, __LINE__, qPrintable(getName()));
+        Diagnostics::report(
+            Diagnostics::Severity::Warning, sourceName, __LINE__,
+            QStringLiteral("PMReference: unable to get table object (reference is not attached to table)(%1)")
+                .arg(getName()));
         return;
     }
     if (!legacy.isEmpty() && !key) {
-        key = child->getNewKey(getName(), 4, this);
+        key = child->getNewKey(getName(), PMFlags::KeyForeign, this);
         if (!key)
             return;
     }
@@ -133,18 +136,19 @@ void PMReference::doUpgrade()
         // The post-load of the line links the key's pairs to their columns;
         // linking here as well would link them twice.
         if (!child->getColumn(old->getChildColumn())) {
-            qDebug("[%s][%d] Unable to find child column (%s) in table (%s) for key (%s)", sourceName, __LINE__,
-                   qPrintable(old->getChildColumn()), qPrintable(child->getName()), qPrintable(key->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find child column (%1) in table (%2) for key (%3)")
+                                    .arg(old->getChildColumn(), child->getName(), key->getName()));
         }
         if (parentTable) {
             if (!parentTable->getColumn(old->getParentColumn())) {
-                qDebug("[%s][%d] Unable to find parent column (%s) in table (%s) for key (%s)", sourceName,
-                       __LINE__, qPrintable(old->getParentColumn()), qPrintable(parentTable->getName()),
-                       qPrintable(key->getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("Unable to find parent column (%1) in table (%2) for key (%3)")
+                                        .arg(old->getParentColumn(), parentTable->getName(), key->getName()));
             }
         } else {
-            qDebug("[%s][%d] Unable to find parent table for key (%s)", sourceName, __LINE__,
-                   qPrintable(key->getName()));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Unable to find parent table for key (%1)").arg(key->getName()));
         }
         delete old;
     }
@@ -167,7 +171,7 @@ void PMReference::doUpgrade()
 
 QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
 {
-    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    QTreeWidgetItem* row = PMDependencyRow::getDependencyRow(this, parent, true);
     if (!row)
         return nullptr;
     if (PMTableBase* table = getParentTableObject())
@@ -200,7 +204,7 @@ QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onl
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
     setLongTextAttribute(element, QStringLiteral("Description"), description);
     setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -230,11 +234,12 @@ bool PMReference::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ColumnRef") || tag == QLatin1String("columnref")) {
             getNewRefExpression()->doLoad(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        } else if (storedLinks.doLoadChild(child)) {
+            // kept for the post-load
         } else if (tag != QLatin1String("point") && tag != QLatin1String("TextHandle") &&
                    tag != QLatin1String("texthandle")) {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     return true;
@@ -243,20 +248,12 @@ bool PMReference::doLoad(QDomElement* element)
 void PMReference::doPostLoad(bool pastedOnly)
 {
     DLine::doPostLoad(pastedOnly);
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    storedLinks.doResolve(this, sourceName, __LINE__);
     PMKey* key = getKey();
     if (!key) {
-        qDebug("PMReference %s doesn't have atached key. Column key update won't work!", qPrintable(getName()));
+        Diagnostics::report(Diagnostics::Severity::Warning,
+                            QStringLiteral("PMReference %1 doesn't have atached key. Column key update won't work!")
+                                .arg(getName()));
         return;
     }
     if (!key->getForeign()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DLine.h"
+#include "PMStoredLinks.h"
 
 #include <QStringList>
 
@@ -53,9 +54,7 @@ public:
     void doPostLoad(bool pastedOnly) override;
 
 private:
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
     QString description;
     QString annotation;
     QString match;

@@ -1,9 +1,12 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
 #include "PMInherit.h"
+#include "PMModelDocument.h"
+#include "PMModelFactory.h"
 #include "PMModelPrivate.h"
 #include "PMProcedure.h"
 #include "PMReference.h"
@@ -15,16 +18,12 @@
 #include "PMTrigger.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QDialog>
-#include <QIcon>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -44,11 +43,11 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(1);
-    setDisplayFlag(2);
-    setDisplayFlag(4);
-    createOption = 0x38;
-    columnCreateOption = 15;
+    setDisplayFlag(PMFlags::DisplayDataTypes);
+    setDisplayFlag(PMFlags::DisplayDomainNames);
+    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    createOption = PMFlags::CreateOptionsDefault;
+    columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
     doCachePixmap(QStringLiteral("VTLinformation"), QStringLiteral(":/Information16x16.png"));
     doCachePixmap(QStringLiteral("physicalModelIcon"), QStringLiteral(":/PhysicalModel16x16.png"));
@@ -176,47 +175,47 @@ int PMModel::getDisplayFlags()
 
 bool PMModel::getSupportsViews()
 {
-    return supportsViews;
+    return (features & PMFlags::FeatureViews) != 0;
 }
 
 bool PMModel::getSupportsProcedures()
 {
-    return supportsProcedures;
+    return (features & PMFlags::FeatureProcedures) != 0;
 }
 
 bool PMModel::getSupportsFunctions()
 {
-    return supportsFunctions;
+    return (features & PMFlags::FeatureFunctions) != 0;
 }
 
 bool PMModel::getSupportsSequences()
 {
-    return supportsSequences;
+    return (features & PMFlags::FeatureSequences) != 0;
 }
 
 bool PMModel::getSupportsTriggers()
 {
-    return supportsTriggers;
+    return (features & PMFlags::FeatureTriggers) != 0;
 }
 
 bool PMModel::getSupportsDomains()
 {
-    return supportsDomains;
+    return (features & PMFlags::FeatureDomains) != 0;
 }
 
 bool PMModel::getSupportsInheritance()
 {
-    return supportsInheritance;
+    return (features & PMFlags::FeatureInheritance) != 0;
 }
 
 bool PMModel::getSupportsReferences()
 {
-    return supportsReferences;
+    return (features & PMFlags::FeatureReferences) != 0;
 }
 
 bool PMModel::getSupportsComments()
 {
-    return supportsComments;
+    return (features & PMFlags::FeatureComments) != 0;
 }
 
 QString PMModel::getDefaultSchema() const
@@ -340,14 +339,14 @@ MVCContainer* PMModel::getFolderTriggers()
 MVCModel* PMModel::getNewObject(QPoint const& point)
 {
     int const mode = getDrawMode();
-    if (mode >= 0 && mode <= 7)
+    if (mode >= 0 && mode <= PMFlags::DrawFrameworkLast)
         return DDiagram::getNewObject(point);
     switch (mode) {
-    case 8:
+    case PMFlags::DrawTable:
         return getNewTable(point);
-    case 9:
+    case PMFlags::DrawView:
         return getNewView(point);
-    case 10: {
+    case PMFlags::DrawReference: {
         PMReference* reference = getNewReference(point);
         if (!reference)
             return nullptr;
@@ -357,9 +356,9 @@ MVCModel* PMModel::getNewObject(QPoint const& point)
         reference->setName(QStringLiteral("ref") + QString::number(reference->getOID()));
         return reference;
     }
-    case 11:
+    case PMFlags::DrawTableDerived:
         return getNewTableDerived(point);
-    case 12:
+    case PMFlags::DrawInherit:
         return getNewInherit(point);
     default:
         return nullptr;
@@ -389,28 +388,13 @@ PMTrigger* PMModel::getNewTrigger()
 
 void PMModel::setGrammar(int number)
 {
-    supportsSequences = false;
-    supportsProcedures = false;
-    supportsFunctions = false;
-    supportsDomains = false;
-    supportsInheritance = false;
-    supportsViews = false;
-    supportsReferences = false;
-    supportsComments = false;
-    supportsTriggers = false;
+    features = 0;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
     grammar = number;
-    if (number == 1) {
-        supportsSequences = true;
-        supportsProcedures = true;
-        supportsDomains = true;
-        supportsInheritance = true;
-        supportsViews = true;
-        supportsReferences = true;
-        supportsComments = true;
-    }
+    if (number == 1)
+        features = PMFlags::FeaturesGrammar1;
 }
 
 int PMModel::getGrammar()
@@ -454,53 +438,6 @@ QString PMModel::parseDataType(QString& syntax)
             inside = false;
         else if (!inside)
             result += c;
-    }
-    return result;
-}
-
-QString PMModel::getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
-                                        QString const& precision2, QString const& scale)
-{
-    QString result;
-    QStringList values;
-    bool inside = false;
-    auto closeGroup = [&]() {
-        if (values.size() == 1) {
-            if (!values.at(0).isEmpty())
-                result += QLatin1Char('(') + values.at(0) + QLatin1Char(')');
-        } else if (values.size() == 2) {
-            QString const& first = values.at(0);
-            QString const& second = values.at(1);
-            if (!second.isEmpty())
-                result += QLatin1Char('(') + (first.isEmpty() ? QStringLiteral("0") : first) + QLatin1Char(',') +
-                          second + QLatin1Char(')');
-            else if (!first.isEmpty())
-                result += QLatin1Char('(') + first + QLatin1Char(')');
-        }
-    };
-    for (QChar const c : syntax) {
-        if (c.isNull())
-            break;
-        if (c == QLatin1Char('(')) {
-            values = QStringList{QString()};
-            inside = true;
-        } else if (c == QLatin1Char(')')) {
-            closeGroup();
-            values.clear();
-            inside = false;
-        } else if (!inside) {
-            result += c;
-        } else if (c == QLatin1Char(',')) {
-            values.append(QString());
-        } else if (c == QLatin1Char('n')) {
-            values.last() = length;
-        } else if (c == QLatin1Char('p')) {
-            values.last() = precision1;
-        } else if (c == QLatin1Char('q')) {
-            values.last() = precision2;
-        } else if (c == QLatin1Char('s')) {
-            values.last() = scale;
-        }
     }
     return result;
 }
@@ -563,7 +500,8 @@ void PMModel::doLoadGrammar(QDomElement* element)
             continue;
         QDomElement child = node.toElement();
         if (child.tagName() != QLatin1String("PMDataType")) {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(child.tagName()));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(child.tagName()));
             continue;
         }
         PMDataType* type = new PMDataType;
@@ -593,21 +531,6 @@ void PMModel::doLoadGrammar(QDomElement* element)
 }
 
 // ---- validation rule tables -----------------------------------------------------------
-
-void PMModel::doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
-                                  ValidationDefault const* rules, int count)
-{
-    if (!list || level < ValidationLow || level > ValidationHigh)
-        return;
-    for (int i = 0; i < count; ++i) {
-        char const* severity = level == ValidationLow      ? rules[i].low
-                               : level == ValidationMedium ? rules[i].medium
-                                                           : rules[i].high;
-        VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, QString::fromUtf8(rules[i].rule));
-        doInitValidationProperty(rule, QString::fromUtf8(severity));
-        list->push_back(rule);
-    }
-}
 
 void PMModel::doClearValidations()
 {
@@ -647,8 +570,9 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            qDebug("[%s][%d] Malformed number (%s) in attribute %s, kept the current value", sourceName, __LINE__,
-                   qPrintable(element->attribute(attribute)), qPrintable(attribute));
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("Malformed number (%1) in attribute %2, kept the current value")
+                                    .arg(element->attribute(attribute), attribute));
             return;
         }
         apply(value);
@@ -686,7 +610,11 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
 
     if (!selectedOnly) {
         doSaveValidation(doc, element);
+        if (!doWriteSaved(element))
+            return false;
         doSaveGrammar(doc, element);
+        if (!doWriteSaved(element))
+            return false;
     }
 
     // While used objects are saved along (copying), an object that a saved
@@ -706,6 +634,8 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
             if ((!selectedOnly || object->selected()) && !(getSaveUsed() && saved.contains(object))) {
                 qsizetype const before = savedAlong.size();
                 object->doSave(doc, element, false);
+                if (!selectedOnly && !doWriteSaved(element))
+                    return false;
                 if (getSaveUsed()) {
                     noteSavedAlong(before);
                     savedAlong.append(object);
@@ -845,10 +775,16 @@ void PMModel::doPostLoad()
         else if (object->inherits("PMRule") || object->inherits("MVCContainer"))
             continue;
         else
-            std::fprintf(stdout, "[%s][%d] ERROR: Do not understabnd %s.\n", sourceName, __LINE__,
-                         object->metaObject()->className());
+            Diagnostics::report(Diagnostics::Severity::Error, sourceName, __LINE__,
+                                QStringLiteral("ERROR: Do not understabnd %1.")
+                                    .arg(QLatin1String(object->metaObject()->className())));
     }
-    std::fflush(stdout);
+}
+
+MVCModelFile* PMModel::getNewDocument()
+{
+    PMModelFactory* factory = PMModelDocument::getFactory(getModule());
+    return factory ? factory->getNewModel(nullptr) : nullptr;
 }
 
 void PMModel::doUpgrade()
@@ -856,99 +792,4 @@ void PMModel::doUpgrade()
     const ModelList references = getModels(QString(), QString(), QStringLiteral("PMReference"), 1);
     for (MVCModel* reference : references)
         static_cast<PMReference*>(reference)->doUpgrade();
-}
-
-// ---- "Uses" children ---------------------------------------------------------------------
-
-void PMModel::doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object, char const* alsoCarried)
-{
-    if (!doc || !element || !object)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (MVCModel* used : object->getListUses()) {
-        QDomElement uses = doc->createElement(QStringLiteral("Uses"));
-        uses.setAttribute(QStringLiteral("Path"), used->getPathString(model));
-        uses.setAttribute(QStringLiteral("Class"), used->getClassName());
-        uses.setAttribute(QStringLiteral("Name"), used->getName());
-        element->appendChild(uses);
-
-        bool const carried = used->inherits("PMRule") || (alsoCarried && used->inherits(alsoCarried));
-        if (model && model->getSaveUsed() && carried && !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
-            used->doSave(doc, &model->getSaveUsedElement(), false);
-        }
-    }
-}
-
-void PMModel::doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes,
-                                 QStringList* names, char const* source)
-{
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Uses"))
-            doLoadUses(&child, paths, classes, names);
-        else
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", source, __LINE__, qPrintable(child.tagName()));
-    }
-}
-
-void PMModel::doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names)
-{
-    if (!uses)
-        return;
-    if (paths)
-        paths->append(uses->attribute(QStringLiteral("Path"), QStringLiteral("0")));
-    if (classes)
-        classes->append(uses->attribute(QStringLiteral("Class")));
-    if (names)
-        names->append(uses->attribute(QStringLiteral("Name")));
-}
-
-VTLObjectPathList PMModel::getObjectPath(QString const& path)
-{
-    VTLObjectPathList items;
-    const QStringList parts = path.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString const& part : parts)
-        items.append(VTLObjectPathItem(VTLObjectPathItem::TypeOID, part.trimmed().toInt()));
-    return items;
-}
-
-void PMModel::doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
-                             char const* sourceFile, int line)
-{
-    if (!object || !paths)
-        return;
-    PMModel* model = qobject_cast<PMModel*>(object->getParent("PMModel"));
-    for (QString const& path : std::as_const(*paths)) {
-        MVCModel* used = model ? model->getModel(getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object.\n", sourceFile, line);
-            continue;
-        }
-        object->doUsesAdd(used);
-        used->doUsedByAdd(object);
-    }
-    std::fflush(stdout);
-    paths->clear();
-    if (classes)
-        classes->clear();
-    if (names)
-        names->clear();
-}
-
-QTreeWidgetItem* PMModel::getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard)
-{
-    QString const address = QString::asprintf("%ld", reinterpret_cast<long>(object));
-    if (guard)
-        for (QTreeWidgetItem* item = parent; item; item = item->parent())
-            if (item->text(2) == address)
-                return nullptr;
-    QTreeWidgetItem* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    row->setText(0, object->getName());
-    row->setText(1, object->getClassName());
-    row->setText(2, address);
-    row->setText(3, QString::number(object->getOID()));
-    for (int column = 4; column < 8; ++column)
-        row->setText(column, QString());
-    row->setIcon(0, QIcon(object->getIcon()));
-    return row;
 }

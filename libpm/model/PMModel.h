@@ -2,13 +2,13 @@
 
 #include "DDiagram.h"
 #include "MVCContainer.h"
+#include "PMFlags.h"
 
 #include <QStringList>
 
 #include <list>
 
 class PMDataType;
-class QTreeWidgetItem;
 class PMDomain;
 class PMFunction;
 class PMInherit;
@@ -54,7 +54,9 @@ public:
     virtual void doClearDisplayFlag(int bits);
     virtual int getDisplayFlags();
 
-    // Feature flags of the grammar.
+    // Feature flags of the grammar, read from the model's feature set
+    // (PMFlags::Feature bits): setGrammar sets it, a module declares its own.
+    unsigned int getFeatures() const { return features; }
     virtual bool getSupportsViews();
     virtual bool getSupportsProcedures();
     virtual bool getSupportsFunctions();
@@ -109,12 +111,6 @@ public:
     virtual PMDataType* getDataType(QString const& name);
     virtual QList<PMDataType*> getDataTypes();
     virtual QString parseDataType(QString& syntax);
-    // The syntax text with its argument places filled: a group of one
-    // filled place gives "(v)", of two "(a,b)" ("0" for an empty first
-    // value when the second is set) or "(a)"; empty groups and groups of
-    // three or more places give nothing.
-    static QString getSyntaxWithArguments(QString const& syntax, QString const& length, QString const& precision1,
-                                          QString const& precision2, QString const& scale);
     virtual QStringList getDataTypesParsed();
     virtual PMDomain* getDomain(QString name, bool caseSensitive);
     // A domain was added, removed or renamed: the domain index is rebuilt on
@@ -128,19 +124,6 @@ public:
         bDataTypesIndexed = false;
         return listDataTypes;
     }
-
-    // Default severities of one validation rule at the levels Low, Medium
-    // and High ("" = off).
-    struct ValidationDefault {
-        char const* rule;
-        char const* low;
-        char const* medium;
-        char const* high;
-    };
-    // Appends a new rule per entry with its default for the level; levels
-    // other than 0, 1 and 2 append nothing. The list's owner owns the rules.
-    static void doAppendValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list,
-                                    ValidationDefault const* rules, int count);
 
     // Validation rule list.
     virtual void getValidations(MVCModel::enumValidationLevels level);
@@ -164,8 +147,6 @@ public:
     // Validates the model and every object in it with the current rules;
     // each finding goes out through its object's signalMessageValidate.
     void doValidateAll();
-    // The path of an object from the model down, as object items.
-    VTLObjectPathList getObjectPath(MVCModel* object);
 
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
@@ -177,33 +158,11 @@ public:
     void doPreSave() override;
     void doPostLoad() override;
     void doUpgrade() override;
+    // A new empty model of the same module (for slotOpen), or null.
+    MVCModelFile* getNewDocument() override;
     using DDiagram::doLoad;
     using DDiagram::doPostLoad;
     using DDiagram::doSave;
-
-    // "Uses" children of object elements. doSaveUses writes one per used
-    // object (and, while the diagram saves used objects, each used business
-    // rule, or object of class alsoCarried, once under the diagram's
-    // element); doLoadUses stores the
-    // attributes of one "Uses" element; doPostLoadUses resolves the stored
-    // paths into links on both sides, reporting the paths that name nothing,
-    // and empties the lists.
-    static void doSaveUses(QDomDocument* doc, QDomElement* element, MVCModel* object,
-                           char const* alsoCarried = nullptr);
-    // Reads the "Uses" children of an object's element; any other child
-    // element is reported as discarded (source names the reader).
-    static void doLoadUsesChildren(QDomElement* element, QStringList* paths, QStringList* classes, QStringList* names,
-                                   char const* source);
-    static void doLoadUses(QDomElement* uses, QStringList* paths, QStringList* classes, QStringList* names);
-    static void doPostLoadUses(MVCModel* object, QStringList* paths, QStringList* classes, QStringList* names,
-                               char const* sourceFile, int line);
-    // A stored path ("12,34") as object-id items; empty parts are dropped.
-    static VTLObjectPathList getObjectPath(QString const& path);
-
-    // A row of the dependencies view for object under parent: name, class
-    // name, address ("%ld"), object id and the icon. With guard, null when the
-    // object already stands in the row or one of its ancestors (a cycle).
-    static QTreeWidgetItem* getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard);
 
     Private* getPrivate() const { return d; }
 
@@ -220,8 +179,8 @@ Q_SIGNALS:
     void signalMessageImport(QString stringSeverity, QString stringMessage);
 
 protected:
-    // The rules of every object kind for the level, appended to list.
-    static void doGatherValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
+    // A module's features replace those of the grammar.
+    void setFeatures(unsigned int bits) { features = bits; }
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
@@ -229,19 +188,11 @@ private:
 
     int grammar = 0;
     QList<PMDataType*> listDataTypes;
-    bool supportsSequences = false;
-    bool supportsProcedures = false;
-    bool supportsFunctions = false;
-    bool supportsDomains = false;
-    bool supportsInheritance = false;
-    bool supportsViews = false;
-    bool supportsReferences = false;
-    bool supportsComments = false;
-    bool supportsTriggers = false;
+    unsigned int features = 0;
     bool scriptCreateComments = false;
     bool scriptCreateScriptComments = true;
-    unsigned int createOption = 0x38;
-    unsigned int columnCreateOption = 15;
+    unsigned int createOption = PMFlags::CreateOptionsDefault;
+    unsigned int columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     int displayFlags = 0;
     QString description;
     QString annotation;

@@ -1,5 +1,6 @@
 #include "PMModel.h"
 
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
@@ -7,6 +8,7 @@
 #include "PMIndexColumn.h"
 #include "PMInherit.h"
 #include "PMKey.h"
+#include "PMObjectPath.h"
 #include "PMProcedure.h"
 #include "PMRefExpression.h"
 #include "PMReference.h"
@@ -15,9 +17,9 @@
 #include "PMTableBase.h"
 #include "PMTrigger.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 #include "PMView.h"
 
-#include <QDebug>
 #include <QSet>
 
 #include <iterator>
@@ -26,44 +28,11 @@ namespace {
 
 char const* const sourceName = "PMModel";
 
-// The model's own rules.
-PMModel::ValidationDefault const modelRules[] = {
-    {"Model name missing", "Information", "Warning", "Error"},
-    {"Model comment missing", "", "Information", "Warning"},
-    {"Model description missing", "", "", "Information"},
-    {"Model database type missing", "Information", "Warning", "Error"},
-    {"Model database name missing", "", "Information", "Warning"},
-    {"Model target missing", "", "Information", "Warning"},
-    {"Model author missing", "", "Information", "Warning"},
-};
-
 } // namespace
-
-void PMModel::doGatherValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
-{
-    if (!list)
-        return;
-    doAppendValidations(level, list, modelRules, int(std::size(modelRules)));
-    PMReference::getValidations(level, list);
-    PMRule::getValidations(level, list);
-    PMDomain::getValidations(level, list);
-    PMSequence::getValidations(level, list);
-    PMProcedure::getValidations(level, list);
-    PMFunction::getValidations(level, list);
-    PMTrigger::getValidations(level, list);
-    PMTableBase::getValidations(level, list);
-    PMView::getValidations(level, list);
-    PMInherit::getValidations(level, list);
-    PMColumn::getValidations(level, list);
-    PMKey::getValidations(level, list);
-    PMIndex::getValidations(level, list);
-    PMIndexColumn::getValidations(level, list);
-    PMRefExpression::getValidations(level, list);
-}
 
 void PMModel::getValidations(MVCModel::enumValidationLevels level)
 {
-    doGatherValidations(level, &listValidations);
+    PMValidationRules::doGather(level, &listValidations);
     bValidationsIndexed = false;
 }
 
@@ -111,7 +80,8 @@ void PMModel::doLoadValidation(QDomElement* element)
             nameAttribute = QStringLiteral("name");
             valueAttribute = QStringLiteral("value");
         } else {
-            qDebug("[%s][%d] Unknown XML tag (%s)", sourceName, __LINE__, qPrintable(tag));
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML tag (%1)").arg(tag));
             continue;
         }
         if (!child.hasAttribute(nameAttribute))
@@ -176,21 +146,9 @@ void PMModel::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathLi
     MVCModel::doValidate(type, path);
 }
 
-VTLObjectPathList PMModel::getObjectPath(MVCModel* object)
-{
-    VTLObjectPathList path;
-    for (MVCModel* step = object; step; step = qobject_cast<MVCModel*>(step->parent())) {
-        path.prepend(VTLObjectPathItem(VTLObjectPathItem::TypeObject, step, step->getClassName(), step->getName(),
-                                       step->getOID()));
-        if (step == this)
-            break;
-    }
-    return path;
-}
-
 void PMModel::doValidateAll()
 {
-    doValidate(VTLObjectPathItem::TypeObject, getObjectPath(this));
+    doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(this, this));
     const ModelList objects = getModels(QString(), QString(), QString(), -1);
     for (MVCModel* object : objects) {
         if (object->inherits("MVCContainer"))
@@ -198,6 +156,6 @@ void PMModel::doValidateAll()
         // A table checks its own columns.
         if (object->inherits("PMColumn") && object->parent() && object->parent()->inherits("PMTableBase"))
             continue;
-        object->doValidate(VTLObjectPathItem::TypeObject, getObjectPath(object));
+        object->doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(object, this));
     }
 }

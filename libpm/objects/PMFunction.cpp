@@ -1,6 +1,8 @@
 #include "PMFunction.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -19,7 +21,7 @@ QPixmap PMFunction::getIcon() const
 QDomElement PMFunction::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,18 +30,18 @@ bool PMFunction::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMFunction");
+    storedLinks.doLoadChildren(*element, "PMFunction", __LINE__);
     return ok;
 }
 
 void PMFunction::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMFunction", __LINE__);
+    storedLinks.doResolve(this, "PMFunction", __LINE__);
 }
 
 void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Function name missing", "Information", "Warning", "Error"},
         {"Function code missing", "", "Information", "Warning"},
         {"Function comment missing", "", "Information", "Warning"},
@@ -48,5 +50,5 @@ void PMFunction::getValidations(MVCModel::enumValidationLevels level, std::list<
         {"Function code duplicate", "Information", "Warning", "Error"},
         {"Function definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

@@ -1,6 +1,8 @@
 #include "PMProcedure.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -19,7 +21,7 @@ QPixmap PMProcedure::getIcon() const
 QDomElement PMProcedure::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,18 +30,18 @@ bool PMProcedure::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMProcedure");
+    storedLinks.doLoadChildren(*element, "PMProcedure", __LINE__);
     return ok;
 }
 
 void PMProcedure::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMProcedure", __LINE__);
+    storedLinks.doResolve(this, "PMProcedure", __LINE__);
 }
 
 void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Procedure name missing", "Information", "Warning", "Error"},
         {"Procedure code missing", "", "Information", "Warning"},
         {"Procedure comment missing", "", "Information", "Warning"},
@@ -48,5 +50,5 @@ void PMProcedure::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Procedure code duplicate", "Information", "Warning", "Error"},
         {"Procedure definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

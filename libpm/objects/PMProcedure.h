@@ -2,7 +2,7 @@
 
 #include "MVCModel.h"
 
-#include <QStringList>
+#include "PMStoredLinks.h"
 
 #include <list>
 
@@ -31,7 +31,5 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
 protected:
-    QStringList listUsesPath;
-    QStringList listUsesClass;
-    QStringList listUsesName;
+    PMStoredLinks storedLinks;
 };

@@ -1,6 +1,8 @@
 #include "PMSequence.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -19,7 +21,7 @@ QPixmap PMSequence::getIcon() const
 QDomElement PMSequence::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,18 +30,18 @@ bool PMSequence::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence");
+    storedLinks.doLoadChildren(*element, "PMSequence", __LINE__);
     return ok;
 }
 
 void PMSequence::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMSequence", __LINE__);
+    storedLinks.doResolve(this, "PMSequence", __LINE__);
 }
 
 void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Sequence name missing", "", "Information", "Warning"},
         {"Sequence code missing", "", "Information", "Warning"},
         {"Sequence comment missing", "", "", "Information"},
@@ -48,5 +50,5 @@ void PMSequence::getValidations(MVCModel::enumValidationLevels level, std::list<
         {"Sequence code duplicate", "", "Information", "Warning"},
         {"Sequence not used", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

@@ -1,6 +1,8 @@
 #include "PMTrigger.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -19,7 +21,7 @@ QPixmap PMTrigger::getIcon() const
 QDomElement PMTrigger::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,18 +30,18 @@ bool PMTrigger::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = MVCModel::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMTrigger");
+    storedLinks.doLoadChildren(*element, "PMTrigger", __LINE__);
     return ok;
 }
 
 void PMTrigger::doPostLoad(bool)
 {
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMTrigger", __LINE__);
+    storedLinks.doResolve(this, "PMTrigger", __LINE__);
 }
 
 void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Trigger name missing", "Information", "Warning", "Error"},
         {"Trigger code missing", "", "Information", "Warning"},
         {"Trigger comment missing", "", "Information", "Warning"},
@@ -48,5 +50,5 @@ void PMTrigger::getValidations(MVCModel::enumValidationLevels level, std::list<V
         {"Trigger code duplicate", "Information", "Warning", "Error"},
         {"Trigger definition missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

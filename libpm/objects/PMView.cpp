@@ -1,6 +1,8 @@
 #include "PMView.h"
 
 #include "PMModel.h"
+#include "PMStoredLinks.h"
+#include "PMValidationRules.h"
 
 #include <iterator>
 
@@ -19,7 +21,7 @@ QPixmap PMView::getIcon() const
 QDomElement PMView::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
 {
     QDomElement element = DRectangle::doSave(doc, parent, selectedOnly);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     return element;
 }
 
@@ -28,19 +30,19 @@ bool PMView::doLoad(QDomElement* element)
     if (!element)
         return false;
     bool const ok = DRectangle::doLoad(element);
-    PMModel::doLoadUsesChildren(element, &listUsesPath, &listUsesClass, &listUsesName, "PMView");
+    storedLinks.doLoadChildren(*element, "PMView", __LINE__);
     return ok;
 }
 
 void PMView::doPostLoad(bool pastedOnly)
 {
     DRectangle::doPostLoad(pastedOnly);
-    PMModel::doPostLoadUses(this, &listUsesPath, &listUsesClass, &listUsesName, "PMView", __LINE__);
+    storedLinks.doResolve(this, "PMView", __LINE__);
 }
 
 void PMView::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"View name missing", "", "Information", "Warning"},
         {"View code missing", "", "Information", "Warning"},
         {"View comment missing", "", "", "Information"},
@@ -49,5 +51,5 @@ void PMView::getValidations(MVCModel::enumValidationLevels level, std::list<VTLP
         {"View code duplicate", "", "Information", "Warning"},
         {"View definition missing", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }

@@ -1,5 +1,6 @@
 #include "PMColumn.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
 #include "PMDomain.h"
@@ -8,12 +9,11 @@
 #include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -61,7 +61,7 @@ PMColumn::~PMColumn() = default;
 
 void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Column name missing", "Information", "Warning", "Error"},
         {"Column code missing", "", "Information", "Warning"},
         {"Column comment missing", "", "Information", "Warning"},
@@ -76,7 +76,7 @@ void PMColumn::getValidations(MVCModel::enumValidationLevels level, std::list<VT
         {"Column mandatory flag invalid for data type", "", "Information", "Warning"},
         {"Column data type unknown", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 // ---- navigation ----------------------------------------------------------------
@@ -220,16 +220,16 @@ void PMColumn::setName(QString const& name)
     QString const current = getName();
     if (name == current)
         return;
-    if (!current.isEmpty() && (!serverCheck.isEmpty() || !clientCheck.isEmpty())) {
+    if (!current.isEmpty() && (!fields.serverCheck.isEmpty() || !fields.clientCheck.isEmpty())) {
         // Whole identifiers only: renaming "id" leaves "valid" alone.
         QRegularExpression const word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(current) +
                                           QStringLiteral("(?!\\w)"),
                                       QRegularExpression::CaseInsensitiveOption |
                                           QRegularExpression::UseUnicodePropertiesOption);
-        if (!serverCheck.isEmpty())
-            setServerCheck(replaceIdentifier(serverCheck, word, name));
-        if (!clientCheck.isEmpty())
-            setClientCheck(replaceIdentifier(clientCheck, word, name));
+        if (!fields.serverCheck.isEmpty())
+            setServerCheck(replaceIdentifier(fields.serverCheck, word, name));
+        if (!fields.clientCheck.isEmpty())
+            setClientCheck(replaceIdentifier(fields.clientCheck, word, name));
     }
     if (!bLoading)
         if (PMModel* model = getModel())
@@ -241,21 +241,17 @@ void PMColumn::setName(QString const& name)
 
 void PMColumn::setDataType(QString const& text)
 {
-    dataType = text;
+    fields.dataType = text;
     setDataTypeWithArgs();
 }
 
 void PMColumn::setDataTypeWithArgs()
 {
-    dataTypeWithArgs.clear();
-    if (dataType.isEmpty())
-        return;
+    fields.dataTypeWithArgs.clear();
     PMModel* model = getModel();
-    if (!model)
-        return;
-    PMDataType* type = model->getDataType(dataType);
-    if (!type) {
-        qsizetype const bracket = dataType.indexOf(QLatin1Char('['));
+    PMDataType* type = fields.getDataTypeRecord(model);
+    if (!type && model && !fields.dataType.isEmpty()) {
+        qsizetype const bracket = fields.dataType.indexOf(QLatin1Char('['));
         if (bracket < 0) {
             // A type text that names a domain exactly (case ignored) takes
             // that domain; any other text is kept for validation to report.
@@ -263,15 +259,15 @@ void PMColumn::setDataTypeWithArgs()
             // yet: its post-load does this step.
             if (bLoading)
                 return;
-            if (PMDomain* domain = getDomainNamed(dataType)) {
+            if (PMDomain* domain = getDomainNamed(fields.dataType)) {
                 if (domain != pdomain)
                     setDomain(domain);
-                dataType.clear();
+                fields.dataType.clear();
             }
             return;
         }
         // Compact form: name, optional "(length)", then "[array size]".
-        QString base = dataType.left(bracket);
+        QString base = fields.dataType.left(bracket);
         qsizetype const open = base.indexOf(QLatin1Char('('));
         if (open >= 0) {
             QString inner = base.mid(open + 1);
@@ -285,7 +281,7 @@ void PMColumn::setDataTypeWithArgs()
             base.truncate(open);
         }
         type = model->getDataType(base);
-        QString array = dataType.mid(bracket + 1);
+        QString array = fields.dataType.mid(bracket + 1);
         qsizetype const nextBracket = array.indexOf(QLatin1Char('['));
         if (nextBracket >= 0)
             array.truncate(nextBracket);
@@ -293,12 +289,12 @@ void PMColumn::setDataTypeWithArgs()
         if (closeBracket >= 0)
             array.truncate(closeBracket);
         setVector(array);
-        dataType = base;
+        fields.dataType = base;
         if (!type)
             return;
     }
 
-    dataTypeWithArgs = PMModel::getSyntaxWithArguments(type->syntax, length, precision1, precision2, scale);
+    fields.setDataTypeWithArgs(type);
 }
 
 QString PMColumn::getDataTypeToDisplay()
@@ -307,22 +303,22 @@ QString PMColumn::getDataTypeToDisplay()
     if (!model)
         return QString();
     int const flags = model->getDisplayFlags();
-    if (!(flags & 1))
+    if (!(flags & PMFlags::DisplayDataTypes))
         return QString();
     QString text;
     if (pdomain) {
-        if (flags & 2)
+        if (flags & PMFlags::DisplayDomainNames)
             text = pdomain->getName();
-        else if (flags & 4)
+        else if (flags & PMFlags::DisplayTypeArguments)
             text = pdomain->getDataTypeWithArgs();
         else
             text = pdomain->getName();
     } else {
-        text = (flags & 4) ? dataTypeWithArgs : dataType;
+        text = (flags & PMFlags::DisplayTypeArguments) ? fields.dataTypeWithArgs : fields.dataType;
     }
-    if ((flags & 8) && !defaultValue.isEmpty())
-        text += QStringLiteral(" DEFAULT ") + defaultValue;
-    if ((flags & 16) && mandatory)
+    if ((flags & PMFlags::DisplayDefaults) && !fields.defaultValue.isEmpty())
+        text += QStringLiteral(" DEFAULT ") + fields.defaultValue;
+    if ((flags & PMFlags::DisplayMandatory) && fields.mandatory)
         text += QStringLiteral(" NOT NULL");
     return text;
 }
@@ -367,43 +363,15 @@ QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
         if (on)
             element.setAttribute(QString::fromLatin1(attribute), 1);
     };
-    text("DataType", getDataType());
-    text("Length", getLength());
-    text("Precision1", getPrecision1());
-    text("Precision2", getPrecision2());
-    text("Scale", getScale());
-    text("Array", getVector());
-    text("Minimum", getMinimum());
-    text("Maximum", getMaximum());
-    text("Default", getDefault());
-    text("Format", getFormat());
-    text("Unit", getUnit());
-    flag("ForceUpperCase", getForceUpperCase());
-    flag("ForceLowerCase", getForceLowerCase());
-    flag("RestrictModify", getRestrictModify());
-    flag("PrimaryKey", getPrimaryKey());
-    flag("UniqueKey", getUniqueKey());
-    flag("ForeignKey", getForeignKey());
-    flag("Mandatory", getMandatory());
-    flag("Hidden", getHidden());
-    setLongTextAttribute(element, QStringLiteral("Description"), description);
-    setLongTextAttribute(element, QStringLiteral("Annotation"), annotation);
+    text("Array", vector);
+    flag("PrimaryKey", primaryKey);
+    flag("UniqueKey", uniqueKey);
+    flag("ForeignKey", foreignKey);
+    flag("Hidden", hidden);
     text("ServerCheckName", serverCheckName);
-    setLongTextAttribute(element, QStringLiteral("ServerCheck"), serverCheck);
     text("ClientCheckName", clientCheckName);
-    setLongTextAttribute(element, QStringLiteral("ClientCheck"), clientCheck);
-
-    if (!listValues.isEmpty()) {
-        QDomElement values = doc->createElement(QStringLiteral("ValueList"));
-        for (QString const& value : std::as_const(listValues)) {
-            QDomElement each = doc->createElement(QStringLiteral("Value"));
-            each.setAttribute(QStringLiteral("Val"), value);
-            values.appendChild(each);
-        }
-        element.appendChild(values);
-    }
-
-    PMModel::doSaveUses(doc, &element, this, "PMDomain");
+    fields.doSave(doc, element);
+    PMStoredLinks::doSave(doc, &element, this, "PMDomain");
     return element;
 }
 
@@ -413,59 +381,26 @@ bool PMColumn::doLoad(QDomElement* element)
         return false;
     bLoading = true;
     bool const result = MVCModel::doLoad(element);
-    // Each attribute is looked up once; an empty one keeps the default.
-    QString value;
-    auto has = [element, &value](QString const& attribute) {
-        value = element->attribute(attribute);
-        return !value.isEmpty();
-    };
-    if (has(QStringLiteral("Decimal")))
-        setScale(value);
-    if (has(QStringLiteral("Length")))
-        setLength(value);
-    if (has(QStringLiteral("Precision1")))
-        setPrecision1(value);
-    if (has(QStringLiteral("Precision2")))
-        setPrecision2(value);
-    if (has(QStringLiteral("Scale")))
-        setScale(value);
-    if (has(QStringLiteral("Array")))
-        setVector(value);
-    if (has(QStringLiteral("DataType")))
-        setDataType(value);
-    if (has(QStringLiteral("Minimum")))
-        setMinimum(value);
-    if (has(QStringLiteral("Maximum")))
-        setMaximum(value);
-    if (has(QStringLiteral("Default")))
-        setDefault(value);
-    if (has(QStringLiteral("Format")))
-        setFormat(value);
-    if (has(QStringLiteral("Unit")))
-        setUnit(value);
-    if (has(QStringLiteral("ForceUpperCase")))
-        setForceUpperCase(isSet(value));
-    if (has(QStringLiteral("ForceLowerCase")))
-        setForceLowerCase(isSet(value));
-    if (has(QStringLiteral("RestrictModify")))
-        setRestrictModify(isSet(value));
-    if (has(QStringLiteral("PrimaryKey")))
-        setPrimaryKey(isSet(value));
-    if (has(QStringLiteral("UniqueKey")))
-        setUniqueKey(isSet(value));
-    if (has(QStringLiteral("ForeignKey")))
-        setForeignKey(isSet(value));
-    if (has(QStringLiteral("Mandatory")))
-        setMandatory(isSet(value));
-    if (has(QStringLiteral("Hidden")))
-        hidden = isSet(value);
+    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
 
-    serverCheckName = element->attribute(QStringLiteral("ServerCheckName"));
-    clientCheckName = element->attribute(QStringLiteral("ClientCheckName"));
-    getLongTextAttribute(element, QStringLiteral("ServerCheck"), &serverCheck);
-    getLongTextAttribute(element, QStringLiteral("ClientCheck"), &clientCheck);
-    getLongTextAttribute(element, QStringLiteral("Description"), &description);
-    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
+    // "Decimal" is the scale of older files; "Scale" wins when both are there.
+    if (!text("Decimal").isEmpty())
+        fields.scale = text("Decimal");
+    fields.doLoad(this, element);
+    if (!text("Array").isEmpty())
+        setVector(text("Array"));
+    if (!text("DataType").isEmpty())
+        setDataTypeWithArgs();
+    if (!text("PrimaryKey").isEmpty())
+        setPrimaryKey(isSet(text("PrimaryKey")));
+    if (!text("UniqueKey").isEmpty())
+        setUniqueKey(isSet(text("UniqueKey")));
+    if (!text("ForeignKey").isEmpty())
+        setForeignKey(isSet(text("ForeignKey")));
+    if (!text("Hidden").isEmpty())
+        hidden = isSet(text("Hidden"));
+    serverCheckName = text("ServerCheckName");
+    clientCheckName = text("ClientCheckName");
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
@@ -474,10 +409,9 @@ bool PMColumn::doLoad(QDomElement* element)
         QString const tag = child.tagName();
         if (tag == QLatin1String("ValueList")) {
             doLoadValueList(&child);
-        } else if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
-        } else {
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", sourceName, __LINE__, qPrintable(tag));
+        } else if (!storedLinks.doLoadChild(child)) {
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Unknown XML element discarded (%1)").arg(tag));
         }
     }
     bLoading = false;
@@ -486,28 +420,15 @@ bool PMColumn::doLoad(QDomElement* element)
 
 bool PMColumn::doLoadValueList(QDomElement* element)
 {
-    if (!element)
-        return true;
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (child.tagName() == QLatin1String("Value") && child.hasAttribute(QStringLiteral("Val")))
-            listValues.append(child.attribute(QStringLiteral("Val")));
+    if (element)
+        fields.doLoadValueList(*element);
     return true;
 }
 
 void PMColumn::doPostLoad(bool)
 {
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            std::fprintf(stdout, "[%s][%d] ERROR: Could not find Used object (%s).\n", sourceName, __LINE__,
-                         qPrintable(path));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
-    std::fflush(stdout);
+    // A found domain becomes the column's domain through doUsesAdd.
+    storedLinks.doResolve(this, sourceName, __LINE__);
     // The type text was read before the file's grammar: build its text with
     // arguments against it now. A type text that names a domain stays as
     // stored (opening a file changes nothing).

@@ -2,8 +2,10 @@
 
 #include "DHandle.h"
 #include "PMModel.h"
+#include "PMPropertyValues.h"
 #include "PMTableDerived.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
 #include <QPainter>
 
@@ -23,13 +25,13 @@ PMInherit::~PMInherit() = default;
 
 void PMInherit::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Inherit name missing", "", "", "Information"},
         {"Inherit description missing", "", "Information", "Warning"},
         {"Inherit derived table missing", "Information", "Warning", "Error"},
         {"Inherit base table missing", "Information", "Warning", "Error"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 QPixmap PMInherit::getIcon() const
@@ -105,25 +107,13 @@ QString PMInherit::getProperties(QDomDocument* doc)
 
 void PMInherit::slotApplyProperties(QString xml)
 {
-    QDomDocument doc(QStringLiteral("object"));
-    doc.setContent(xml);
-    QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
-                     tr("Invalid XML format.\nCould not find a document element.\n"));
-        return;
-    }
-    if (root.tagName() != QLatin1String("properties")) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
-        return;
-    }
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("Code"))
-            setCode(child.attribute(QStringLiteral("value")));
-        else if (child.tagName() == QLatin1String("Description"))
-            setDescription(child.attribute(QStringLiteral("value")));
-    }
-    if (PMModel* model = getModel())
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code"))
+            setCode(value);
+        else if (tag == QLatin1String("Description"))
+            setDescription(value);
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
         model->update();
 }
 

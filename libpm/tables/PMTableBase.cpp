@@ -1,18 +1,21 @@
 #include "PMTableBase.h"
 
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMColumn.h"
+#include "PMDependencyRow.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
 #include "PMKey.h"
 #include "PMModel.h"
 #include "PMPropStandIn.h"
+#include "PMPropertyValues.h"
 #include "PMReference.h"
 #include "PMValidationReporter.h"
+#include "PMValidationRules.h"
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -50,7 +53,7 @@ PMTableBase::~PMTableBase() = default;
 
 void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list)
 {
-    static PMModel::ValidationDefault const rules[] = {
+    static PMValidationRules::Default const rules[] = {
         {"Table name missing", "Information", "Warning", "Error"},
         {"Table code missing", "", "Information", "Warning"},
         {"Table comment missing", "", "Information", "Warning"},
@@ -61,7 +64,7 @@ void PMTableBase::getValidations(MVCModel::enumValidationLevels level, std::list
         {"Table column not really a foreign key", "", "Information", "Warning"},
         {"Table primary key missing", "", "Information", "Warning"},
     };
-    PMModel::doAppendValidations(level, list, rules, int(std::size(rules)));
+    PMValidationRules::doAppend(level, list, rules, int(std::size(rules)));
 }
 
 PMModel* PMTableBase::getModel()
@@ -107,13 +110,13 @@ PMKey* PMTableBase::getNewKey(QString const& name, int type, PMReference* prefer
     PMKey* key = getNewKey();
     key->setName(name);
     switch (type) {
-    case 1:
+    case PMFlags::KeyPrimary:
         key->setPrimary(true);
         break;
-    case 2:
+    case PMFlags::KeyUnique:
         key->setUnique(true);
         break;
-    case 4:
+    case PMFlags::KeyForeign:
         key->setForeign(true);
         if (!preference) {
             ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMTableBase::getNewKey0", "preference != 0");
@@ -163,10 +166,11 @@ PMIndex* PMTableBase::getIndex(QString const& name)
 
 PMKey* PMTableBase::getKey(int type)
 {
-    if (type != 1 && type != 2 && type != 4)
+    if (type != PMFlags::KeyPrimary && type != PMFlags::KeyUnique && type != PMFlags::KeyForeign)
         return nullptr;
     for (PMKey* key : childrenOf<PMKey>(this, "PMKey")) {
-        if ((type == 1 && key->getPrimary()) || (type == 2 && key->getUnique()) || (type == 4 && key->getForeign()))
+        if ((type == PMFlags::KeyPrimary && key->getPrimary()) || (type == PMFlags::KeyUnique && key->getUnique()) ||
+            (type == PMFlags::KeyForeign && key->getForeign()))
             return key;
     }
     return nullptr;
@@ -176,8 +180,9 @@ QStringList PMTableBase::getColumnNames(int filter)
 {
     QStringList names;
     for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn")) {
-        if (filter == 0 || ((filter & 1) && column->getPrimaryKey()) || ((filter & 2) && column->getUniqueKey()) ||
-            ((filter & 4) && column->getForeignKey()))
+        if (filter == PMFlags::KeyAll || ((filter & PMFlags::KeyPrimary) && column->getPrimaryKey()) ||
+            ((filter & PMFlags::KeyUnique) && column->getUniqueKey()) ||
+            ((filter & PMFlags::KeyForeign) && column->getForeignKey()))
             names.append(column->getName());
     }
     return names;
@@ -402,22 +407,11 @@ QString PMTableBase::getProperties(QDomDocument* doc)
 
 void PMTableBase::slotApplyProperties(QString xml)
 {
-    QDomDocument doc(QStringLiteral("object"));
-    doc.setContent(xml);
-    QDomElement root = doc.documentElement();
-    if (root.isNull()) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"),
-                     tr("Invalid XML format.\nCould not find a document element.\n"));
-        return;
-    }
-    if (root.tagName() != QLatin1String("properties")) {
-        doMessageBox(nullptr, QStringLiteral("WARNING"), tr("LMEntity"), tr("Invalid XML format.\n"));
-        return;
-    }
-    for (QDomElement child = root.firstChildElement(QStringLiteral("Code")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("Code")))
-        setCode(child.attribute(QStringLiteral("value")));
-    if (PMModel* model = getModel())
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code"))
+            setCode(value);
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
         model->update();
 }
 
@@ -439,7 +433,7 @@ QDomElement PMTableBase::doSave(QDomDocument* doc, QDomElement* parent, bool sel
         column->doSave(doc, &element);
     for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex"))
         index->doSave(doc, &element);
-    PMModel::doSaveUses(doc, &element, this);
+    PMStoredLinks::doSave(doc, &element, this);
     // Keys of both kinds of table: a reference glued to a derived table
     // gives it one too.
     for (PMKey* key : childrenOf<PMKey>(this, "PMKey"))
@@ -461,20 +455,20 @@ bool PMTableBase::doLoad(QDomElement* element)
 
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         QString const tag = child.tagName();
-        if (tag == QLatin1String("Uses")) {
-            PMModel::doLoadUses(&child, &listUsesPath, &listUsesClass, &listUsesName);
+        if (storedLinks.doLoadChild(child)) {
+            // kept for the post-load
         } else if (tag == QLatin1String("PMColumn")) {
             if (PMColumn* column = getNewColumn())
                 column->doLoad(&child);
             else
-                qDebug("[%s][%d] No column factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No column factory: element discarded (%1)").arg(getName()));
         } else if (tag == QLatin1String("PMIndex")) {
             if (PMIndex* index = getNewIndex())
                 index->doLoad(&child);
             else
-                qDebug("[%s][%d] No index factory: element discarded (%s)", sourceName, __LINE__,
-                       qPrintable(getName()));
+                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                    QStringLiteral("No index factory: element discarded (%1)").arg(getName()));
         }
     }
     for (QDomElement child = element->firstChildElement(QStringLiteral("PMKey")); !child.isNull();
@@ -497,20 +491,14 @@ void PMTableBase::doPreSave()
 void PMTableBase::doPostLoad(bool pastedOnly)
 {
     DRectangle::doPostLoad(pastedOnly);
-    PMModel* model = getModel();
-    for (QString const& path : std::as_const(listUsesPath)) {
-        MVCModel* used = model ? model->getModel(PMModel::getObjectPath(path), 0) : nullptr;
-        if (!used) {
-            qDebug("[%s][%d] : Could not find Used object.\n", sourceName, __LINE__);
-            continue;
-        }
-        if (qobject_cast<PMReference*>(used)) {
-            qDebug("[%s][%d] : skip reference Used object %s.\n", sourceName, __LINE__, qPrintable(used->getName()));
-            continue;
-        }
-        doUsesAdd(used);
-        used->doUsedByAdd(this);
-    }
+    // A reference line is linked through the table's keys, not here.
+    storedLinks.doResolve(this, sourceName, __LINE__, [](MVCModel* used) {
+        bool const line = qobject_cast<PMReference*>(used) != nullptr;
+        if (line)
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral(": skip reference Used object %1.").arg(used->getName()));
+        return line;
+    });
 
     const ModelList objects = getModels(QString(), QString(), QString(), -1);
     for (MVCModel* object : objects) {
@@ -556,7 +544,7 @@ MVCModel* PMTableBase::getProxyUses(DObject const* line)
 
 QTreeWidgetItem* PMTableBase::getDependencies(QTreeWidgetItem* parent)
 {
-    QTreeWidgetItem* row = PMModel::getDependencyRow(this, parent, true);
+    QTreeWidgetItem* row = PMDependencyRow::getDependencyRow(this, parent, true);
     if (!row)
         return nullptr;
 
@@ -586,7 +574,7 @@ void PMTableBase::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPa
     reporter.checkIdentity(QStringLiteral("Table"), getDescription(), model);
     reporter.check(QStringLiteral("Table index missing"),
                    getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).isEmpty() &&
-                       getColumnNames(1).isEmpty(),
+                       getColumnNames(PMFlags::KeyPrimary).isEmpty(),
                    false);
 
     const QList<PMColumn*> columns = childrenOf<PMColumn>(this, "PMColumn");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DRectangle.h"
+#include "PMStoredLinks.h"
+#include "PMFlags.h"
 
 #include <QStringList>
 
@@ -57,13 +59,13 @@ public:
     virtual PMIndex* getNewIndex() = 0;
     // A new key under the "Keys" folder, without name or kind.
     virtual PMKey* getNewKey();
-    // A named key of kind 1 primary, 2 unique or 4 foreign (with its line).
+    // A named key of a PMFlags::KeyKind: primary, unique or foreign (with its line).
     virtual PMKey* getNewKey(QString const& name, int type, PMReference* preference);
-    // Names of the columns; 0 all, else those with key kind bits 1, 2, 4.
+    // Names of the columns: PMFlags::KeyAll, else those of the combined key kinds.
     virtual QStringList getColumnNames(int filter);
     virtual PMColumn* getColumn(QString const& name);
     virtual PMIndex* getIndex(QString const& name);
-    // The first key of kind 1 primary, 2 unique or 4 foreign.
+    // The first key of a PMFlags::KeyKind (primary, unique or foreign).
     virtual PMKey* getKey(int type);
     virtual QString getServerCheck() { return serverCheck; }
     virtual QString getClientCheck() { return clientCheck; }
@@ -92,9 +94,7 @@ protected:
     // Draws "+" just under the box.
     static void drawMoreMark(QPainter* painter, QRect const& r, int lineHeight);
 
-    QStringList listUsesClass;
-    QStringList listUsesName;
-    QStringList listUsesPath;
+    PMStoredLinks storedLinks;
 
 private:
     MVCContainer* getFolder(MVCContainer*& folder, char const* caption);

@@ -52,6 +52,11 @@ DataTypeRow const dataTypes[] = {
 
 SQLiteModel::SQLiteModel(MVCContainer* container) : PMModel(container)
 {
+    // Triggers and views but no stored code or sequences; domains and
+    // inheritance exist at design level and are flattened in the script. No
+    // COMMENT ON: descriptions cannot be stored in the database.
+    setFeatures(PMFlags::FeatureViews | PMFlags::FeatureTriggers | PMFlags::FeatureDomains |
+                PMFlags::FeatureInheritance | PMFlags::FeatureReferences);
     for (DataTypeRow const& row : dataTypes)
         doAddDataType(QString::fromLatin1(row.name), row.alias ? QString::fromLatin1(row.alias) : QString(),
                       QString::fromLatin1(row.syntax), QString::fromLatin1(row.description));
@@ -81,52 +86,6 @@ QString SQLiteModel::getDatabaseType()
 char const** SQLiteModel::getDefaultKeywords()
 {
     return defaultKeywords;
-}
-
-bool SQLiteModel::getSupportsViews()
-{
-    return true;
-}
-
-bool SQLiteModel::getSupportsProcedures()
-{
-    return false;
-}
-
-bool SQLiteModel::getSupportsFunctions()
-{
-    return false;
-}
-
-bool SQLiteModel::getSupportsSequences()
-{
-    return false;
-}
-
-bool SQLiteModel::getSupportsTriggers()
-{
-    return true;
-}
-
-bool SQLiteModel::getSupportsDomains()
-{
-    return true;
-}
-
-bool SQLiteModel::getSupportsInheritance()
-{
-    return true;
-}
-
-bool SQLiteModel::getSupportsReferences()
-{
-    return true;
-}
-
-bool SQLiteModel::getSupportsComments()
-{
-    // No COMMENT ON: descriptions cannot be stored in the database.
-    return false;
 }
 
 PMTableNormal* SQLiteModel::getNewTable(QPoint const& point)

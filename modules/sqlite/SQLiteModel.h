@@ -15,18 +15,6 @@ public:
     QString getDatabaseType() override;
     char const** getDefaultKeywords() override;
 
-    // SQLite has triggers and views but no stored code or sequences; domains
-    // and inheritance exist at design level and are flattened in the script.
-    bool getSupportsViews() override;
-    bool getSupportsProcedures() override;
-    bool getSupportsFunctions() override;
-    bool getSupportsSequences() override;
-    bool getSupportsTriggers() override;
-    bool getSupportsDomains() override;
-    bool getSupportsInheritance() override;
-    bool getSupportsReferences() override;
-    bool getSupportsComments() override;
-
     PMTableNormal* getNewTable(QPoint const& point) override;
     PMTableDerived* getNewTableDerived(QPoint const& point) override;
     PMReference* getNewReference(QPoint const& point) override;

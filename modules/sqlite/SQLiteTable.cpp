@@ -1,9 +1,7 @@
 #include "SQLiteTable.h"
 
-#include "MVCContainer.h"
-#include "PMIndex.h"
 #include "PMModel.h"
-#include "SQLiteColumn.h"
+#include "SQLiteTableParts.h"
 
 SQLiteTable::SQLiteTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
 
@@ -11,14 +9,10 @@ SQLiteTable::~SQLiteTable() = default;
 
 PMColumn* SQLiteTable::getNewColumn()
 {
-    SQLiteColumn* column = new SQLiteColumn(this);
-    column->setListViewItem(getFolderColumns()->getListViewItem());
-    return column;
+    return SQLiteTableParts::getNewColumn(this);
 }
 
 PMIndex* SQLiteTable::getNewIndex()
 {
-    PMIndex* index = new PMIndex(this);
-    index->setListViewItem(getFolderIndexs()->getListViewItem());
-    return index;
+    return SQLiteTableParts::getNewIndex(this);
 }

@@ -1,9 +1,7 @@
 #include "SQLiteTableDerived.h"
 
-#include "MVCContainer.h"
-#include "PMIndex.h"
 #include "PMModel.h"
-#include "SQLiteColumn.h"
+#include "SQLiteTableParts.h"
 
 SQLiteTableDerived::SQLiteTableDerived(QPoint const& point, PMModel* model) : PMTableDerived(point, model, nullptr)
 {
@@ -13,14 +11,10 @@ SQLiteTableDerived::~SQLiteTableDerived() = default;
 
 PMColumn* SQLiteTableDerived::getNewColumn()
 {
-    SQLiteColumn* column = new SQLiteColumn(this);
-    column->setListViewItem(getFolderColumns()->getListViewItem());
-    return column;
+    return SQLiteTableParts::getNewColumn(this);
 }
 
 PMIndex* SQLiteTableDerived::getNewIndex()
 {
-    PMIndex* index = new PMIndex(this);
-    index->setListViewItem(getFolderIndexs()->getListViewItem());
-    return index;
+    return SQLiteTableParts::getNewIndex(this);
 }

@@ -3,9 +3,10 @@
 #include "DDiagramEditor.h"
 #include "DLine.h"
 #include "DShapes.h"
+#include "Diagnostics.h"
 #include "MVCContainer.h"
 
-#include <QDebug>
+#include <QSet>
 #include <QPainter>
 #include <QProgressDialog>
 
@@ -159,6 +160,8 @@ bool DDiagram::doSaveObjects(QDomDocument* doc, QDomElement* element, bool selec
     for (DObject* object : getObjects()) {
         if (!selectedOnly || object->selected())
             object->doSave(doc, element, selectedOnly);
+        if (!selectedOnly && !doWriteSaved(element))
+            return false;
         IncProgress();
         if (pprogress && pprogress->wasCanceled())
             return false;
@@ -238,14 +241,80 @@ bool DDiagram::doLoadDocument(QDomElement* element, QString* error)
             *error = QStringLiteral("no document element");
         return false;
     }
+    doLoadDocumentBegin(element);
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        doLoadDocumentObject(&child);
+    return doLoadDocumentEnd(error);
+}
+
+void DDiagram::doLoadDocumentBegin(QDomElement* element)
+{
     clearLoadErrors();
+    hashLoadPositions.clear();
     doLoad(element);
-    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        MVCModel* object = nullptr;
-        bool reused = false;
-        if (!doLoadObject(&object, &reused, &child, false))
-            qDebug("[%s][%d] Unknown XML element discarded (%s)", "DDiagram", __LINE__, qPrintable(child.tagName()));
+}
+
+void DDiagram::doLoadDocumentObject(QDomElement* element)
+{
+    MVCModel* object = nullptr;
+    bool reused = false;
+    if (!doLoadObject(&object, &reused, element, false)) {
+        Diagnostics::report(Diagnostics::Severity::Debug, "DDiagram", __LINE__,
+                            QStringLiteral("Unknown XML element discarded (%1)").arg(element->tagName()));
+        return;
     }
+    int line = 0;
+    int column = 0;
+    if (object && !reused && MVCModelFile::getPosition(*element, &line, &column))
+        hashLoadPositions.insert(object, qMakePair(line, column));
+}
+
+void DDiagram::doRenumberRepeatedOIDs()
+{
+    // Links are stored as object ids: of two children of one parent with the
+    // same id, the second takes a free id so that no link finds it instead.
+    QList<MVCModel*> parents{this};
+    QHash<MVCModel*, QPair<int, int>> const positions = hashLoadPositions;
+    QHash<MVCModel*, QPair<int, int>> inherited;
+    while (!parents.isEmpty()) {
+        MVCModel* parent = parents.takeLast();
+        QPair<int, int> const parentAt = positions.value(parent, inherited.value(parent, qMakePair(0, 0)));
+        QSet<int> seen;
+        ModelList children;
+        for (QObject* child : parent->children())
+            if (MVCModel* model = qobject_cast<MVCModel*>(child))
+                children.append(model);
+        for (MVCModel* child : std::as_const(children)) {
+            QPair<int, int> const at = positions.value(child, parentAt);
+            if (!positions.contains(child))
+                inherited.insert(child, at);
+            parents.append(child);
+            int const oid = child->getOID();
+            if (oid <= 0)
+                continue;
+            if (!seen.contains(oid)) {
+                seen.insert(oid);
+                continue;
+            }
+            int const fresh = parent->getNextOID(true);
+            child->setOID(fresh);
+            seen.insert(fresh);
+            doReportLoadWarning(QStringLiteral("line %1, column %2: two objects with object id %3 under <%4> \"%5\"; "
+                                               "the second, <%6> \"%7\", takes object id %8")
+                                    .arg(at.first)
+                                    .arg(at.second)
+                                    .arg(oid)
+                                    .arg(parent->getClassName(), parent->getName(), child->getClassName(),
+                                         child->getName())
+                                    .arg(fresh));
+        }
+    }
+}
+
+bool DDiagram::doLoadDocumentEnd(QString* error)
+{
+    doRenumberRepeatedOIDs();
+    hashLoadPositions.clear();
     // Lines find their boxes before the upgrade, which moves data along them.
     for (DObject* object : getObjects())
         if (DLine* line = qobject_cast<DLine*>(object))
@@ -265,14 +334,19 @@ bool DDiagram::doLoadDocument(QDomElement* element, QString* error)
 bool DDiagram::doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error)
 {
     doPreSave();
-    QDomElement element = MVCModel::doSave(doc, root, false);
+    // While a file is written, the model element is written as a start tag
+    // and each object's element goes out as soon as it is made.
+    bool const streaming = isWritingFile();
+    QDomElement element = MVCModel::doSave(doc, streaming ? nullptr : root, false);
     doSave(doc, &element);
+    if (!doWriteStart(element))
+        return false;
     if (!doSaveObjects(doc, &element, false)) {
         if (error)
             *error = QStringLiteral("saving was cancelled");
         return false;
     }
-    return true;
+    return doWriteSaved(&element) && (!streaming || doWriteEnd());
 }
 
 bool DDiagram::doSaveSelection(QDomDocument* doc, QDomElement* element)

@@ -71,6 +71,12 @@ public:
     using MVCModel::doLoad;
 
     bool doLoadDocument(QDomElement* element, QString* error) override;
+    // The same load in steps, for a reader that hands out the model element's
+    // attributes, then one object element at a time.
+    void doLoadDocumentBegin(QDomElement* element);
+    void doLoadDocumentObject(QDomElement* element);
+    // Renumbers repeated object ids, restores the glue, upgrades, post-loads.
+    bool doLoadDocumentEnd(QString* error);
     bool doSaveDocument(QDomDocument* doc, QDomElement* root, QString* error) override;
     // Saves the selected objects with the objects they use (for copying).
     bool doSaveSelection(QDomDocument* doc, QDomElement* element);
@@ -103,4 +109,7 @@ private:
     QDomElement elementSaveUsed;
     ModelList listSaveUsed;
     ModelList listPasted;
+    // Where each object read from the file starts, for load warnings.
+    QHash<MVCModel*, QPair<int, int>> hashLoadPositions;
+    void doRenumberRepeatedOIDs();
 };

@@ -2,6 +2,8 @@
 
 #include "DDiagram.h"
 #include "DHandle.h"
+#include "Diagnostics.h"
+#include "MVCGui.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -204,10 +206,9 @@ QString DLine::getProperties(QDomDocument* doc)
 
 QPixmap DLine::getIcon() const
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QPixmap();
-    QPixmap icon(16, 16);
-    icon.fill(Qt::transparent);
+    QPixmap icon = MVCGui::getIconCanvas();
+    if (icon.isNull())
+        return icon;
     QPainter painter(&icon);
     painter.setPen(Qt::black);
     painter.drawLine(2, 13, 13, 2);
@@ -272,10 +273,22 @@ void DLine::doRestoreGlue()
     DDiagram* diagram = getDiagram();
     if (!diagram)
         return;
-    if (nGlueBeginOID > 0)
-        doGlue(EndBegin, qobject_cast<DObject*>(diagram->getChild(nGlueBeginOID)));
-    if (nGlueEndOID > 0)
-        doGlue(EndEnd, qobject_cast<DObject*>(diagram->getChild(nGlueEndOID)));
+    struct Stored {
+        enumEOL end;
+        int oid;
+        char const* attribute;
+    };
+    Stored const ends[] = {{EndBegin, nGlueBeginOID, "GlueBegin"}, {EndEnd, nGlueEndOID, "GlueEnd"}};
+    for (Stored const& stored : ends) {
+        if (stored.oid <= 0)
+            continue;
+        DObject* partner = qobject_cast<DObject*>(diagram->getChild(stored.oid));
+        if (!partner)
+            Diagnostics::report(Diagnostics::Severity::Error, "DLine", __LINE__,
+                                QStringLiteral("ERROR: Could not find the glued object (%1 \"%2\") of line \"%3\".")
+                                    .arg(QLatin1String(stored.attribute), QString::number(stored.oid), getName()));
+        doGlue(stored.end, partner);
+    }
     nGlueBeginOID = 0;
     nGlueEndOID = 0;
 }

@@ -3,6 +3,7 @@
 #include "DDiagram.h"
 #include "DHandle.h"
 #include "DLine.h"
+#include "MVCGui.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -89,10 +90,9 @@ QString DRectangle::getProperties(QDomDocument* doc)
 
 QPixmap DRectangle::getIcon() const
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QPixmap();
-    QPixmap icon(16, 16);
-    icon.fill(Qt::transparent);
+    QPixmap icon = MVCGui::getIconCanvas();
+    if (icon.isNull())
+        return icon;
     QPainter painter(&icon);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);

@@ -1,5 +1,7 @@
 #include "MVCContainer.h"
 
+#include "MVCGui.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -12,7 +14,7 @@ MVCContainer::~MVCContainer() = default;
 
 QPixmap MVCContainer::getIcon() const
 {
-    if (QApplication::instance() && qobject_cast<QApplication*>(QApplication::instance()))
+    if (MVCGui::hasWidgets())
         return QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16);
     return QPixmap();
 }

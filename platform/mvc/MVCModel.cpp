@@ -1,6 +1,8 @@
 #include "MVCModel.h"
 
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
+#include "MVCGui.h"
 #include "MVCModelFile.h"
 
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <iterator>
 #include <vector>
 #include <limits>
-#include <cstdio>
 
 namespace {
 
@@ -31,11 +32,6 @@ QPointer<QWidget>& editorParent()
 {
     static QPointer<QWidget> parent;
     return parent;
-}
-
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 bool matches(MVCModel const* object, QString const& name, QString const& schema, char const* className)
@@ -554,15 +550,21 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
+    int line = -1;
+    int column = -1;
+    MVCModelFile::getPosition(*element, &line, &column);
     QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
-                          .arg(element->lineNumber())
-                          .arg(element->columnNumber())
+                          .arg(line)
+                          .arg(column)
                           .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    std::fprintf(stdout, "[%s][%d] ERROR: %s\n", "MVCModel", __LINE__, qPrintable(message));
+    // Said once: the document reports its load errors; only an object outside
+    // one reports on the channel.
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
         file->doReportLoadError(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
         self->doReportLoadError(message);
+    else
+        Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -803,7 +805,7 @@ void MVCModel::insertPixmapIntoCache(QString const& name, QPixmap* pixmap)
 
 void MVCModel::doCachePixmap(QString const& name, QString const& resource)
 {
-    if (pixmapCache().contains(name) || !hasGui())
+    if (pixmapCache().contains(name) || !MVCGui::hasGui())
         return;
     QPixmap pixmap(resource);
     if (!pixmap.isNull())
@@ -868,10 +870,12 @@ void MVCModel::setEditorParent(QWidget* parent)
 
 void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString const& title, QString const& text)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(severity), qPrintable(title), qPrintable(text));
-    std::fflush(stderr);
+    Diagnostics::Severity const level = severity.compare(QLatin1String("ERROR"), Qt::CaseInsensitive) == 0
+                                            ? Diagnostics::Severity::Error
+                                            : Diagnostics::Severity::Warning;
+    Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+    if (!MVCGui::hasWidgets() ||
         QGuiApplication::platformName() == QLatin1String("offscreen") ||
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return;

@@ -1,54 +1,130 @@
 #include "MVCModelFile.h"
 
+#include "MVCModelFileReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString const MVCModelFile::rootTag = QStringLiteral("ModelFile");
 QString const MVCModelFile::moduleAttribute = QStringLiteral("Module");
 
 namespace {
 
-void writeNode(QXmlStreamWriter& writer, QDomNode const& node)
+QString const positionAttribute = QStringLiteral(" position");
+
+// Checks a text before it is written: XML 1.0 cannot hold every character.
+bool checkWritable(QStringView text, QString const& what, QString const& tag, QString* error)
+{
+    qsizetype const at = MVCModelFileReader::indexOfInvalid(text);
+    if (at < 0)
+        return true;
+    QString const code = QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    *error = QStringLiteral("%1 of <%2> holds a character that XML cannot hold (U+%3)").arg(what, tag, code);
+    return false;
+}
+
+// Attributes in name order: the DOM keeps them in hash order, which changes
+// from one run to the next.
+bool writeStartTag(QXmlStreamWriter& writer, QDomElement const& element, QString* error)
+{
+    QString const tag = element.tagName();
+    if (!checkWritable(tag, QStringLiteral("the name"), tag, error))
+        return false;
+    QDomNamedNodeMap attributes = element.attributes();
+    int const count = attributes.count();
+    QList<QDomAttr> sorted;
+    sorted.reserve(count);
+    for (int i = 0; i < count; ++i)
+        sorted.append(attributes.item(i).toAttr());
+    std::sort(sorted.begin(), sorted.end(), [](QDomAttr const& a, QDomAttr const& b) { return a.name() < b.name(); });
+    writer.writeStartElement(tag);
+    for (QDomAttr const& attribute : std::as_const(sorted)) {
+        QString const name = attribute.name();
+        QString const value = attribute.value();
+        if (!checkWritable(name, QStringLiteral("an attribute name"), tag, error) ||
+            !checkWritable(value, QStringLiteral("attribute %1").arg(name), tag, error))
+            return false;
+        writer.writeAttribute(name, value);
+    }
+    return true;
+}
+
+bool writeNode(QXmlStreamWriter& writer, QDomNode const& node, QString* error)
 {
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
         QDomElement element = node.toElement();
-        writer.writeStartElement(element.tagName());
-        // Attributes in name order: the DOM keeps them in hash order, which
-        // changes from one run to the next.
-        QDomNamedNodeMap attributes = element.attributes();
-        QList<QDomAttr> sorted;
-        sorted.reserve(attributes.count());
-        for (int i = 0; i < attributes.count(); ++i)
-            sorted.append(attributes.item(i).toAttr());
-        std::sort(sorted.begin(), sorted.end(),
-                  [](QDomAttr const& a, QDomAttr const& b) { return a.name() < b.name(); });
-        for (QDomAttr const& attribute : std::as_const(sorted))
-            writer.writeAttribute(attribute.name(), attribute.value());
+        if (!writeStartTag(writer, element, error))
+            return false;
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(writer, child);
+            if (!writeNode(writer, child, error))
+                return false;
         writer.writeEndElement();
         break;
     }
     case QDomNode::TextNode:
+        if (!checkWritable(node.nodeValue(), QStringLiteral("the text"), node.parentNode().nodeName(), error))
+            return false;
         writer.writeCharacters(node.nodeValue());
         break;
     case QDomNode::CDATASectionNode:
+        if (!checkWritable(node.nodeValue(), QStringLiteral("the text"), node.parentNode().nodeName(), error))
+            return false;
         writer.writeCDATA(node.nodeValue());
         break;
     case QDomNode::CommentNode:
+        if (!checkWritable(node.nodeValue(), QStringLiteral("a comment"), node.parentNode().nodeName(), error))
+            return false;
         writer.writeComment(node.nodeValue());
         break;
     default:
         break;
     }
+    return true;
+}
+
+// The system's reason of the last failed call, when Qt has none of its own.
+QString getReason(QFileDevice const& file, int savedErrno)
+{
+    QString reason = file.errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && savedErrno != 0)
+        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+    return reason;
 }
 
 } // namespace
+
+void MVCModelFile::setPosition(QDomElement& element, int line, int column)
+{
+    element.setAttribute(positionAttribute, QStringLiteral("%1:%2").arg(line).arg(column));
+}
+
+bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* column)
+{
+    if (element.lineNumber() > 0) {
+        *line = element.lineNumber();
+        *column = element.columnNumber();
+        return true;
+    }
+    QString const text = element.attribute(positionAttribute);
+    qsizetype const colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    *line = text.left(colon).toInt();
+    *column = text.mid(colon + 1).toInt();
+    return true;
+}
 
 QByteArray MVCModelFile::toXml(QDomDocument const& doc)
 {
@@ -57,8 +133,10 @@ QByteArray MVCModelFile::toXml(QDomDocument const& doc)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     writer.writeStartDocument();
+    QString error;
     for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling())
-        writeNode(writer, node);
+        if (!writeNode(writer, node, &error))
+            return QByteArray();
     writer.writeEndDocument();
     data.append('\n');
     return data;
@@ -76,28 +154,137 @@ void MVCModelFile::setModified(bool modified)
     Q_EMIT signalModified(modified);
 }
 
-bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
+bool MVCModelFile::doWriteStart(QDomElement const& element)
 {
+    if (!pwriter)
+        return true;
+    if (!stringWriteError.isEmpty())
+        return false;
+    return writeStartTag(*pwriter, element, &stringWriteError) && !pwriter->hasError();
+}
+
+bool MVCModelFile::doWriteSaved(QDomElement* element)
+{
+    if (!pwriter || !element)
+        return true;
+    if (!stringWriteError.isEmpty())
+        return false;
+    for (QDomNode child = element->firstChild(); !child.isNull(); child = element->firstChild()) {
+        if (!writeNode(*pwriter, child, &stringWriteError))
+            return false;
+        element->removeChild(child);
+        if (pwriter->hasError())
+            return false;
+    }
+    return true;
+}
+
+bool MVCModelFile::doWriteEnd()
+{
+    if (!pwriter)
+        return true;
+    if (!stringWriteError.isEmpty())
+        return false;
+    pwriter->writeEndElement();
+    return !pwriter->hasError();
+}
+
+bool MVCModelFile::doWriteFile(QIODevice* device, QString* error)
+{
+    QXmlStreamWriter writer(device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(1);
+    writer.writeStartDocument();
+    pwriter = &writer;
+    stringWriteError.clear();
+
     QDomDocument doc;
     QDomElement root = doc.createElement(rootTag);
     root.setAttribute(QStringLiteral("Version"), QStringLiteral("1"));
     root.setAttribute(moduleAttribute, stringModule);
     doc.appendChild(root);
-    if (!doSaveDocument(&doc, &root, error))
-        return false;
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());
-        return false;
+    QString saveError;
+    bool const written = doWriteStart(root);
+    bool const saved = written && doSaveDocument(&doc, &root, &saveError);
+    bool ok = saved && doWriteSaved(&root) && doWriteEnd();
+    pwriter = nullptr;
+    if (ok) {
+        writer.writeEndDocument();
+        ok = !writer.hasError() && device->write("\n", 1) == 1;
     }
-    QByteArray data = toXml(doc);
-    if (file.write(data) != data.size() || !file.commit()) {
+    if (ok)
+        return true;
+    if (error) {
+        if (!stringWriteError.isEmpty())
+            *error = stringWriteError;
+        else if (written && !saved && !saveError.isEmpty() && !writer.hasError())
+            *error = saveError;
+        else
+            *error = device->errorString();
+    }
+    return false;
+}
+
+bool MVCModelFile::doSaveFile(QString const& fileName, QString* error)
+{
+    auto fail = [&](QString const& reason) {
         if (error)
-            *error = QStringLiteral("%1: cannot write: %2").arg(fileName, file.errorString());
-        file.cancelWriting();
+            *error = QStringLiteral("%1: cannot write: %2").arg(fileName, reason);
         return false;
+    };
+    QFileInfo const info(fileName);
+    if (info.isDir())
+        return fail(QStringLiteral("is a directory"));
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(getReason(file, errno));
+    // The new file keeps the old one's owner, group and mode where the process may.
+    struct stat old {};
+    if (::stat(QFile::encodeName(fileName).constData(), &old) == 0) {
+        if (::fchown(file.handle(), old.st_uid, old.st_gid) != 0) {
+            // Not the owner: the file becomes this user's, as any new file.
+        }
+        if (::fchmod(file.handle(), old.st_mode & 07777) != 0) {
+            // The mode QSaveFile gave stands.
+        }
+    }
+    QString reason;
+    errno = 0;
+    if (!doWriteFile(&file, &reason)) {
+        int const saved = errno;
+        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+            reason = getReason(file, saved);
+        file.cancelWriting();
+        // A cancelled save answers its own reason.
+        if (reason == QLatin1String("saving was cancelled")) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+        return fail(reason);
+    }
+    errno = 0;
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        QString const why = getReason(file, errno);
+        file.cancelWriting();
+        return fail(why);
+    }
+    // The data reaches the disk before the name does; some file systems
+    // report a full disk only here.
+    if (::fsync(file.handle()) != 0) {
+        QString const why = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return fail(why);
+    }
+    errno = 0;
+    if (!file.commit())
+        return fail(getReason(file, errno));
+    // The rename reaches the disk with the folder.
+    int const folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
     stringFileName = fileName;
     setModified(false);
@@ -111,35 +298,28 @@ bool MVCModelFile::doReadFile(QString const& fileName, QDomDocument* doc, QStrin
             *error = message;
         return false;
     };
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile())
-        return fail(QStringLiteral("%1: no such file").arg(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1: cannot read: %2").arg(fileName, file.errorString()));
+    QByteArray data;
     QString message;
-    int line = 0;
-    int column = 0;
+    if (!MVCModelFileReader::doReadFile(fileName, &data, &message))
+        return fail(message);
+    MVCModelFileReader reader(data, fileName);
+    if (!reader.readStart())
+        return fail(reader.getError());
     QDomDocument parsed;
-    if (!parsed.setContent(&file, &message, &line, &column))
-        return fail(QStringLiteral("%1:%2:%3: not a well-formed XML file: %4")
-                        .arg(fileName)
-                        .arg(line)
-                        .arg(column)
-                        .arg(message));
-    QDomElement root = parsed.documentElement();
-    if (root.tagName() != rootTag)
-        return fail(QStringLiteral("%1:%2:%3: not a model file (root element <%4>, expected <%5>)")
-                        .arg(fileName)
-                        .arg(root.lineNumber())
-                        .arg(root.columnNumber())
-                        .arg(root.tagName(), rootTag));
-    if (getDocumentElement(parsed).isNull())
-        return fail(QStringLiteral("%1:%2:%3: the model file holds no model")
-                        .arg(fileName)
-                        .arg(root.lineNumber())
-                        .arg(root.columnNumber()));
+    QDomElement root = parsed.createElement(rootTag);
+    root.setAttribute(moduleAttribute, reader.getModule());
+    if (!reader.getVersion().isNull())
+        root.setAttribute(QStringLiteral("Version"), reader.getVersion());
+    parsed.appendChild(root);
+    QDomElement element = parsed.importNode(reader.getDocumentAttributes(), true).toElement();
+    root.appendChild(element);
+    QDomElement object;
+    while (reader.readObject(&object))
+        element.appendChild(parsed.importNode(object, true));
+    if (!reader.readEnd())
+        return fail(reader.getError());
     if (module)
-        *module = root.attribute(moduleAttribute);
+        *module = reader.getModule();
     if (doc)
         *doc = parsed;
     return true;
@@ -167,19 +347,35 @@ bool MVCModelFile::doSaveDocument(QDomDocument* doc, QDomElement* root, QString*
     return true;
 }
 
+MVCModelFile* MVCModelFile::getNewDocument()
+{
+    return nullptr;
+}
+
 bool MVCModelFile::slotOpen(QString const& fileName)
 {
+    auto refuse = [this](QString const& error) {
+        doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
+        return false;
+    };
     QDomDocument doc;
     QString error;
-    if (!doReadFile(fileName, &doc, nullptr, &error)) {
-        doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
-        return false;
-    }
+    if (!doReadFile(fileName, &doc, nullptr, &error))
+        return refuse(error);
     QDomElement element = getDocumentElement(doc);
-    if (!doLoadDocument(&element, &error)) {
-        doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
-        return false;
-    }
+    if (element.tagName() != getClassName())
+        return refuse(QStringLiteral("%1: the model element <%2> is not a <%3>")
+                          .arg(fileName, element.tagName(), getClassName()));
+    // A load that fails leaves this document as it was.
+    std::unique_ptr<MVCModelFile> trial(getNewDocument());
+    if (!trial)
+        return refuse(QStringLiteral("%1: this document cannot be read again from a file").arg(fileName));
+    if (!trial->doLoadDocument(&element, &error))
+        return refuse(QStringLiteral("%1: %2").arg(fileName, error));
+    trial.reset();
+    doDataClear();
+    if (!doLoadDocument(&element, &error))
+        return refuse(QStringLiteral("%1: %2").arg(fileName, error));
     stringFileName = fileName;
     return true;
 }

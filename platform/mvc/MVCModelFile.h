@@ -2,6 +2,8 @@
 
 #include "MVCModel.h"
 
+class QXmlStreamWriter;
+
 // A document kept in a file of its own: the model file, whose root element
 // records which module opens it and holds the document's element.
 class MVCModelFile : public MVCModel {
@@ -28,12 +30,27 @@ public:
     void setModule(QString const& module) { stringModule = module; }
 
     // Writes the whole file atomically (a temporary file in the same folder,
-    // flushed, renamed over the old one). On failure the old file is intact
-    // and error holds the reason.
+    // flushed, renamed over the old one), each object's element as it is
+    // made. On failure the old file is intact and error holds the reason.
     bool doSaveFile(QString const& fileName, QString* error);
+    // Writes the model file to device; false and error when writing failed or
+    // a text cannot be held by XML.
+    bool doWriteFile(QIODevice* device, QString* error);
 
     // The document as UTF-8 XML, the same bytes for the same content.
     static QByteArray toXml(QDomDocument const& doc);
+
+    // While doWriteFile runs: the start tag of element with its attributes,
+    // the children saved under element so far (dropped once written), the
+    // end tag. Without a file being written they do nothing and answer true.
+    bool isWritingFile() const { return pwriter != nullptr; }
+    bool doWriteStart(QDomElement const& element);
+    bool doWriteSaved(QDomElement* element);
+    bool doWriteEnd();
+
+    // The position of an element in the file it was read from.
+    static void setPosition(QDomElement& element, int line, int column);
+    static bool getPosition(QDomElement const& element, int* line, int* column);
 
     // Parses a model file: on success doc holds it and module names the module
     // that opens it; otherwise error names the file, line and column.
@@ -50,9 +67,22 @@ public:
     // Problems met while reading the document; a load with any fails.
     void doReportLoadError(QString const& message) { listLoadErrors.append(message); }
     QStringList const& getLoadErrors() const { return listLoadErrors; }
-    void clearLoadErrors() { listLoadErrors.clear(); }
+    void clearLoadErrors()
+    {
+        listLoadErrors.clear();
+        listLoadWarnings.clear();
+    }
+    // Problems met while reading that do not fail the load.
+    void doReportLoadWarning(QString const& message) { listLoadWarnings.append(message); }
+    QStringList const& getLoadWarnings() const { return listLoadWarnings; }
+
+    // A fresh empty document of the same kind, for loading a file before it
+    // replaces this one's content; null when the kind cannot make one.
+    virtual MVCModelFile* getNewDocument();
 
 public Q_SLOTS:
+    // Loads the file into this document: it is read into a fresh document
+    // first, and this one's content is replaced only when that succeeded.
     virtual bool slotOpen(QString const& fileName);
 
 Q_SIGNALS:
@@ -65,4 +95,7 @@ private:
     QString stringFileName;
     QString stringModule;
     QStringList listLoadErrors;
+    QStringList listLoadWarnings;
+    QXmlStreamWriter* pwriter = nullptr;
+    QString stringWriteError;
 };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 using testsupport::ProcessResult;
@@ -167,6 +168,54 @@ TEST_F(PMToolTest, ValidateReportsFindingsAndExitsByTheirSeverity)
     }
 }
 
+// The whole standard output of validate for a fixture with known findings:
+// the model's first, then each table's in file order with its columns'
+// findings inside it, each finding once, severities by the level.
+TEST_F(PMToolTest, ValidatePrintsEveryFindingOnceInModelOrder)
+{
+    struct Case {
+        char const* level;
+        int exitCode;
+        QStringList out;
+    };
+    Case const cases[] = {
+        {"High",
+         1,
+         {"Warning\tshop\tModel author missing (shop)",
+          "Error\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Warning\tshop/ORDERS\tTable comment missing (ORDERS)",
+          "Error\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)",
+          "Warning\tshop/ORDERS\tTable column not really a foreign key",
+          "Warning\tshop/ORDERS/TOTAL\tColumn comment missing (TOTAL)"}},
+        {"Medium",
+         0,
+         {"Information\tshop\tModel author missing (shop)",
+          "Warning\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Information\tshop/ORDERS\tTable comment missing (ORDERS)",
+          "Warning\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)",
+          "Information\tshop/ORDERS\tTable column not really a foreign key",
+          "Information\tshop/ORDERS/TOTAL\tColumn comment missing (TOTAL)"}},
+        {"Low",
+         0,
+         {"Information\tshop/CUSTOMER/NOTE\tColumn data type unknown (NOTE)",
+          "Information\tshop/ORDERS/ID\tColumn is primary key but not mandatory (ID)"}},
+    };
+    QString const file = testsupport::fixture(QStringLiteral("validate-findings.pmx"));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.level);
+        ProcessResult const result =
+            pmtool({QStringLiteral("validate"), file, QStringLiteral("--level"), QString::fromLatin1(c.level)});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.constData();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+        // Every line ends with a line break: the text after the last one is empty.
+        QStringList const got = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
+        QStringList const expected = QStringList(c.out) << QString();
+        EXPECT_EQ(got.size(), expected.size()) << result.out.constData();
+        for (qsizetype i = 0; i < qMax(got.size(), expected.size()); ++i)
+            EXPECT_EQ(got.value(i).toStdString(), expected.value(i).toStdString()) << "line " << i + 1;
+    }
+}
+
 TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
 {
     QByteArray const valid = testsupport::readFile(newModel(QStringLiteral("valid.pmx")));
@@ -211,7 +260,7 @@ TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
         for (QStringList const& command : commands) {
             ProcessResult const result = pmtool(command);
             EXPECT_EQ(result.exitCode, 2) << c.name << " " << qPrintable(command.first());
-            EXPECT_TRUE(result.err.contains(c.message)) << c.name << ": " << result.err.constData();
+            EXPECT_EQ(result.err.count(c.message), 1) << c.name << ": said once\n" << result.err.constData();
             EXPECT_TRUE(result.err.contains(file.toUtf8())) << c.name << ": " << result.err.constData();
             // Neither an info report nor findings.
             EXPECT_FALSE(result.out.contains("File: ") || result.out.contains('\t')) << c.name << ": " << result.out.constData();
@@ -274,6 +323,169 @@ TEST_F(PMToolTest, BadArgumentsShowTheUsage)
     ProcessResult const help = pmtool({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("Usage:"));
+}
+
+// The environment names a platform that cannot start, or lacks what Qt likes
+// to have: every command still works and nothing of Qt reaches the user.
+TEST_F(PMToolTest, NoEnvironmentStopsOrTroublesACommand)
+{
+    QString const file = testsupport::fixture(QStringLiteral("validate-ok.pmx"));
+    struct Case {
+        char const* label;
+        QStringList unset;
+        QList<QPair<QString, QString>> set;
+    };
+    Case const cases[] = {
+        {"xcb without a display",
+         {QStringLiteral("DISPLAY")},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}},
+        {"wayland without a display",
+         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}}},
+        {"no plugin of that name", {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform")}}},
+        {"no platform named", {QStringLiteral("QT_QPA_PLATFORM")}, {}},
+        {"no runtime folder", {QStringLiteral("XDG_RUNTIME_DIR")}, {}},
+        {"an unknown style", {}, {{QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("nosuchstyle")}}},
+    };
+    QList<QStringList> const commands = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("info"), file},
+        {QStringLiteral("validate"), file},
+    };
+    for (Case const& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (QString const& name : c.unset)
+            environment.remove(name);
+        for (auto const& variable : c.set)
+            environment.insert(variable.first, variable.second);
+        for (QStringList const& command : commands) {
+            ProcessResult const result = testsupport::run(QStringLiteral(PM_PMTOOL), command, environment);
+            std::string const label = std::string(c.label) + ": " + qPrintable(command.first());
+            EXPECT_EQ(result.exitCode, 0) << label << "\n" << result.err.constData();
+            EXPECT_TRUE(result.err.isEmpty()) << label << "\n" << result.err.constData();
+            EXPECT_FALSE(result.out.isEmpty()) << label;
+        }
+    }
+}
+
+TEST_F(PMToolTest, QtOptionsStayTheUsersArguments)
+{
+    QString const file = testsupport::fixture(QStringLiteral("shop.pmx"));
+    struct Case {
+        QStringList arguments;
+        char const* message;
+    };
+    Case const cases[] = {
+        {{QStringLiteral("info"), file, QStringLiteral("-reverse")}, "unknown option '-reverse'"},
+        {{QStringLiteral("info"), QStringLiteral("-style"), QStringLiteral("fusion"), file}, "unknown option '-style'"},
+        {{QStringLiteral("validate"), file, QStringLiteral("-platform"), QStringLiteral("offscreen")},
+         "unknown option '-platform'"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("info"), file},
+         "unknown command '-platform'"},
+        {{QStringLiteral("info"), QStringLiteral("-qwindowgeometry"), QStringLiteral("1x1"), file},
+         "unknown option '-qwindowgeometry'"},
+        // After "--" it is a file name like any other.
+        {{QStringLiteral("info"), QStringLiteral("--"), QStringLiteral("-reverse")}, "-reverse"},
+    };
+    for (Case const& c : cases) {
+        ProcessResult const result = pmtool(c.arguments);
+        std::string const label = qPrintable(c.arguments.join(QLatin1Char(' ')));
+        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_TRUE(result.err.contains(c.message)) << label << "\n" << result.err.constData();
+        EXPECT_TRUE(result.out.isEmpty()) << label << "\n" << result.out.constData();
+    }
+}
+
+TEST_F(PMToolTest, AResultThatCannotBeWrittenFails)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    QList<QStringList> const commands = {
+        {QStringLiteral("info"), testsupport::fixture(QStringLiteral("shop.pmx"))},
+        {QStringLiteral("validate"), testsupport::fixture(QStringLiteral("validate-errors.pmx"))},
+        {QStringLiteral("--help")},
+        {QStringLiteral("--version")},
+        {QStringLiteral("info"), QStringLiteral("--help")},
+    };
+    for (QStringList const& command : commands) {
+        ProcessResult const result = testsupport::run(QStringLiteral(PM_PMTOOL), command,
+                                                      QProcessEnvironment::systemEnvironment(),
+                                                      QStringLiteral("/dev/full"));
+        std::string const label = qPrintable(command.join(QLatin1Char(' ')));
+        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_TRUE(result.err.contains("pmtool: cannot write to standard output: No space left on device"))
+            << label << "\n" << result.err.constData();
+    }
+}
+
+TEST_F(PMToolTest, VersionAndCommandHelp)
+{
+    ProcessResult const version = pmtool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("pmtool " PM_VERSION "\n"));
+    EXPECT_TRUE(version.err.isEmpty()) << version.err.constData();
+
+    QString const file = newModel(QStringLiteral("demo.pmx"));
+    QByteArray const content = testsupport::readFile(file);
+    QString const fresh = path(QStringLiteral("fresh.pmx"));
+    struct Case {
+        QStringList arguments;
+        char const* usage;
+    };
+    Case const cases[] = {
+        {{QStringLiteral("new"), QStringLiteral("--help")}, "Usage: pmtool new --db MODULE FILE\n"},
+        {{QStringLiteral("new"), QStringLiteral("--db"), QStringLiteral("sqlite"), fresh, QStringLiteral("-h")},
+         "Usage: pmtool new --db MODULE FILE\n"},
+        {{QStringLiteral("info"), QStringLiteral("-h")}, "Usage: pmtool info FILE\n"},
+        {{QStringLiteral("resave"), file, QStringLiteral("--help")}, "Usage: pmtool resave FILE [-o OUT] [--force]\n"},
+        {{QStringLiteral("validate"), QStringLiteral("--level"), QStringLiteral("Low"), QStringLiteral("--help"), file},
+         "Usage: pmtool validate FILE [--level L]\n"},
+    };
+    for (Case const& c : cases) {
+        ProcessResult const result = pmtool(c.arguments);
+        std::string const label = qPrintable(c.arguments.join(QLatin1Char(' ')));
+        EXPECT_EQ(result.exitCode, 0) << label << "\n" << result.err.constData();
+        EXPECT_TRUE(result.out.startsWith(c.usage)) << label << "\n" << result.out.constData();
+        EXPECT_TRUE(result.out.contains("Exit codes:")) << label;
+        EXPECT_TRUE(result.err.isEmpty()) << label << "\n" << result.err.constData();
+    }
+    // Asking for help does nothing else.
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(testsupport::readFile(file), content);
+
+    // "--help" as the value of an option, or after "--", is no request for help.
+    ProcessResult const level =
+        pmtool({QStringLiteral("validate"), file, QStringLiteral("--level"), QStringLiteral("--help")});
+    EXPECT_EQ(level.exitCode, 2);
+    EXPECT_TRUE(level.err.contains("unknown level '--help'")) << level.err.constData();
+    ProcessResult const named = pmtool({QStringLiteral("info"), QStringLiteral("--"), QStringLiteral("--help")});
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_FALSE(named.out.contains("Usage:"));
+}
+
+// A library message about the file goes to standard error, once, and leaves
+// the findings on standard output one a line.
+TEST_F(PMToolTest, LibraryMessagesGoToStandardError)
+{
+    QString const file = path(QStringLiteral("dangling.pmx"));
+    testsupport::writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<ModelFile Version=\"1\" Module=\"sqlite\">\n"
+                                 " <SQLiteModel OID=\"1\" Name=\"inventory\">\n"
+                                 "  <PMTableNormal OID=\"1\" Name=\"ITEM\">\n"
+                                 "   <PMColumn OID=\"1\" Name=\"ID\" DataType=\"INTEGER\">\n"
+                                 "    <Uses Path=\"98,99\"/>\n"
+                                 "   </PMColumn>\n"
+                                 "  </PMTableNormal>\n"
+                                 " </SQLiteModel>\n"
+                                 "</ModelFile>\n");
+    ProcessResult const result = pmtool({QStringLiteral("validate"), file});
+    EXPECT_EQ(result.err.count("ERROR: Could not find Used object (Path \"98,99\""), 1) << result.err.constData();
+    EXPECT_TRUE(result.err.startsWith("[PMColumn][")) << result.err.constData();
+    EXPECT_FALSE(result.out.contains("Could not find")) << result.out.constData();
+    QStringList const found = lines(result.out);
+    EXPECT_FALSE(found.isEmpty());
+    for (QString const& line : found)
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << qPrintable(line);
 }
 
 } // namespace

@@ -2,18 +2,29 @@
 
 #include "MVCContainer.h"
 #include "MVCModelFile.h"
+#include "PMColumn.h"
 #include "PMDataType.h"
+#include "PMDomain.h"
+#include "PMFunction.h"
 #include "PMModel.h"
+#include "PMModelDocument.h"
+#include "PMProcedure.h"
+#include "PMReference.h"
+#include "PMRule.h"
+#include "PMSequence.h"
+#include "PMTableDerived.h"
+#include "PMTableNormal.h"
+#include "PMTrigger.h"
+#include "PMView.h"
+
+#include <QBuffer>
 
 #include <QDomDocument>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
-#include <unistd.h>
 #include <vector>
 
 inline void PrintTo(QString const& text, std::ostream* out)
@@ -26,62 +37,83 @@ inline void PrintTo(QStringList const& list, std::ostream* out)
     *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
 
-namespace testcommon {
-
-// What the tests' database models share. Each area's model adds its own
-// meta-object (the model element is named after it) and the factories of the
-// kinds it makes; the others answer null.
-class TestModelBase : public PMModel {
+// The test model's own kinds for the library's abstract classes. No
+// meta-object of their own: they are written and found as the library's
+// classes, as a module's are.
+class TestTable : public PMTableNormal {
 public:
-    explicit TestModelBase(MVCContainer* container) : PMModel(container) {}
-
-    QString databaseType = QStringLiteral("TestDB");
-
-    QString getDatabaseType() override { return databaseType; }
-    char const** getDefaultKeywords() override
-    {
-        static char const* keywords[] = {"NULL", nullptr};
-        return keywords;
-    }
-
-    PMTableNormal* getNewTable(QPoint const&) override { return nullptr; }
-    PMView* getNewView(QPoint const&) override { return nullptr; }
-    PMReference* getNewReference(QPoint const&) override { return nullptr; }
-    PMProcedure* getNewProcedure() override { return nullptr; }
-    PMFunction* getNewFunction() override { return nullptr; }
-    PMDomain* getNewDomain() override { return nullptr; }
-    PMTableDerived* getNewTableDerived(QPoint const&) override { return nullptr; }
-    PMSequence* getNewSequence() override { return nullptr; }
-
-    // Adds a data type to the grammar; an alias makes it a type of two names.
-    void addType(QString const& name, QString const& alias, QString const& syntax)
-    {
-        auto* type = new PMDataType;
-        type->names << name;
-        if (!alias.isEmpty()) {
-            type->names << alias;
-            type->hasTwoNames = true;
-        }
-        type->syntax = syntax;
-        getDataTypeList().append(type);
-    }
-
-protected:
-    // The object (when there is one) listed under the folder's tree item.
-    template <typename T>
-    T* listed(T* object, MVCContainer* (PMModel::*folder)())
-    {
-        if (object)
-            object->setListViewItem((this->*folder)()->getListViewItem());
-        return object;
-    }
+    TestTable(QPoint const& point, PMModel* model);
+    PMColumn* getNewColumn() override;
+    PMIndex* getNewIndex() override;
 };
 
-// A model inside its project folder; deleting the project deletes the model.
-template <typename Model>
-struct ModelProject {
+class TestTableDerived : public PMTableDerived {
+public:
+    TestTableDerived(QPoint const& point, PMModel* model);
+    PMColumn* getNewColumn() override;
+    PMIndex* getNewIndex() override;
+};
+
+class TestDomain : public PMDomain {
+public:
+    explicit TestDomain(PMModel* model);
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
+};
+
+// The database model of the library's tests. Its factories make every kind
+// and list it under its folder; each can be made to answer null. A model made
+// alone has the library's empty grammar; a Project's model has the test
+// grammar (addTestGrammar).
+class TestModel : public PMModel {
+    Q_OBJECT
+
+public:
+    explicit TestModel(MVCContainer* container = nullptr);
+
+    QString databaseType = QStringLiteral("TestDB");
+    // Tags of the kinds whose factory answers null ("PMTrigger" uses the
+    // library's own trigger factory).
+    QSet<QString> nullKinds;
+    QString aliasSequence;
+    // Object id given to new reference lines (0: none).
+    int referenceOID = 0;
+
+    QString getDatabaseType() override { return databaseType; }
+    char const** getDefaultKeywords() override;
+    QString getAliasSequence() override { return aliasSequence; }
+
+    PMTableNormal* getNewTable(QPoint const& point) override;
+    PMView* getNewView(QPoint const& point) override;
+    PMReference* getNewReference(QPoint const& point) override;
+    PMProcedure* getNewProcedure() override;
+    PMFunction* getNewFunction() override;
+    PMDomain* getNewDomain() override;
+    PMTableDerived* getNewTableDerived(QPoint const& point) override;
+    PMSequence* getNewSequence() override;
+    PMTrigger* getNewTrigger() override;
+
+    // Adds a data type to the grammar; an alias makes it a type of two names.
+    void addType(QString const& name, QString const& alias, QString const& syntax);
+    // The types the domain and column tests rely on: every argument letter,
+    // fixed and upper-case groups, an alias, a trailing group, a type
+    // without arguments.
+    void addTestGrammar();
+
+private:
+    // The object (when there is one) listed under the folder's tree item.
+    template <typename T>
+    T* listed(T* object, MVCContainer* (PMModel::*folder)());
+};
+
+namespace testcommon {
+
+// A model with the test grammar inside its project folder; deleting the
+// project deletes the model.
+struct Project {
+    Project() { model->addTestGrammar(); }
     std::unique_ptr<MVCContainer> folder{new MVCContainer(nullptr, "Project")};
-    Model* model = new Model(folder.get());
+    TestModel* model = new TestModel(folder.get());
 };
 
 // The model's element as the framework writes it into a model file.
@@ -99,22 +131,60 @@ inline QDomElement saveDocument(PMModel* model, QDomDocument* doc, bool* done = 
 // The model written as a model file's text, as the framework saves it.
 inline QString saveText(PMModel* model)
 {
-    QDomDocument doc;
-    saveDocument(model, &doc);
-    return QString::fromUtf8(MVCModelFile::toXml(doc));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PMModelDocument::Result result;
+    if (!PMModelDocument::write(model, &buffer, &result))
+        return QString();
+    return QString::fromUtf8(buffer.data());
 }
 
 // Reads a model file's text into the project's model; answers whether it
 // parsed and loaded without error.
-template <typename Model>
-bool loadText(ModelProject<Model>* project, QString const& text)
+inline bool loadText(Project* project, QString const& text, PMModelDocument::Result* result = nullptr)
 {
-    QDomDocument doc;
-    if (!doc.setContent(text))
-        return false;
-    QDomElement element = doc.documentElement().firstChildElement();
-    QString error;
-    return project->model->doLoadDocument(&element, &error);
+    PMModelDocument::Result local;
+    return PMModelDocument::read(text.toUtf8(), QStringLiteral("text"), project->model, PMModelDocument::Options(),
+                                 result ? result : &local);
+}
+
+// The direct children of element with the tag, in document order.
+inline QList<QDomElement> childElements(QDomElement const& element, QString const& tag)
+{
+    QList<QDomElement> found;
+    for (QDomElement child = element.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
+        found.append(child);
+    return found;
+}
+
+// The names of the child elements, in document order.
+inline QStringList childTags(QDomElement const& element)
+{
+    QStringList tags;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        tags.append(child.tagName());
+    return tags;
+}
+
+// A normal table named so, with columns of the given names.
+inline PMTableNormal* addTable(PMModel* model, QString const& name, QStringList const& columns = {},
+                               QPoint const& point = QPoint(0, 0))
+{
+    PMTableNormal* table = model->getNewTable(point);
+    table->setName(name);
+    for (QString const& column : columns)
+        table->getNewColumn()->setName(column);
+    return table;
+}
+
+inline PMTableDerived* addDerived(PMModel* model, QString const& name, QStringList const& columns = {},
+                                  QPoint const& point = QPoint(0, 0))
+{
+    PMTableDerived* table = model->getNewTableDerived(point);
+    table->setName(name);
+    for (QString const& column : columns)
+        table->getNewColumn()->setName(column);
+    return table;
 }
 
 // One validation finding as the signal carries it.
@@ -161,61 +231,5 @@ inline void setAllSeverities(PMModel* model, QString const& severity)
     for (VTLProperty* rule : model->getValidationList())
         rule->setValue(severity);
 }
-
-// The debug-channel messages written while it lives.
-class DebugCapture {
-public:
-    DebugCapture() : previous(qInstallMessageHandler(&DebugCapture::handler)) { messages().clear(); }
-    ~DebugCapture() { qInstallMessageHandler(previous); }
-    QStringList const& getMessages() const { return messages(); }
-    bool contains(QString const& part) const
-    {
-        for (QString const& message : messages())
-            if (message.contains(part))
-                return true;
-        return false;
-    }
-
-private:
-    static QStringList& messages()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void handler(QtMsgType, QMessageLogContext const&, QString const& message) { messages().append(message); }
-    QtMessageHandler previous;
-};
-
-// Standard output written while it lives.
-class StdoutCapture {
-public:
-    StdoutCapture()
-    {
-        file.open();
-        std::fflush(stdout);
-        saved = ::dup(STDOUT_FILENO);
-        ::dup2(file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QString getText()
-    {
-        restore();
-        file.seek(0);
-        return QString::fromUtf8(file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-    QTemporaryFile file;
-    int saved = -1;
-};
 
 } // namespace testcommon

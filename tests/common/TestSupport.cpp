@@ -7,7 +7,16 @@ namespace testsupport {
 
 ProcessResult run(QString const& program, QStringList const& arguments)
 {
+    return run(program, arguments, QProcessEnvironment::systemEnvironment());
+}
+
+ProcessResult run(QString const& program, QStringList const& arguments, QProcessEnvironment const& environment,
+                  QString const& outputFile)
+{
     QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(program, arguments);
     ProcessResult result;
     if (!process.waitForFinished(120000)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ struct ProcessResult {
 };
 
 ProcessResult run(QString const& program, QStringList const& arguments);
+// The same in the given environment; a non-empty outputFile takes its standard output.
+ProcessResult run(QString const& program, QStringList const& arguments, QProcessEnvironment const& environment,
+                  QString const& outputFile = QString());
 
 // Path of a file under tests/fixtures.
 QString fixture(QString const& name);

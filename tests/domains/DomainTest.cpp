@@ -1,5 +1,8 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
 
+#include "Diagnostics.h"
+
+#include "Diagnostics.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
 #include "PMTableBase.h"
@@ -10,7 +13,7 @@
 #include <QDomDocument>
 #include <QTreeWidget>
 
-using namespace domainstest;
+using namespace testcommon;
 
 namespace {
 
@@ -73,7 +76,13 @@ TEST(Domain, NewDomainIsEmptyWithItsScriptSwitchesAndIcon)
     EXPECT_TRUE(domain->getSQLCreate(true).isEmpty());
 }
 
-TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
+// Domains and columns fill the grammar's syntax text alike: each lower-case
+// letter in a group takes its field (n length, p precision 1, q precision 2,
+// s scale), an empty field before a filled one gives 0, a group left without
+// values is dropped, fixed and upper-case groups give nothing, text outside
+// groups stays; the type is looked up without regard to case and by alias;
+// an unknown or empty type gives no text.
+TEST(TypeText, DomainsAndColumnsFillTheGrammarsArgumentPlaces)
 {
     struct Case {
         char const* type;
@@ -88,8 +97,10 @@ TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
         {"numeric", "", "", "", "2", "NUMERIC(0,2)"},
         {"NUMERIC", "", "10", "", "", "NUMERIC(10)"},
         {"NUMERIC", "", "", "", "", "NUMERIC"},
+        {"numeric", "7", "", "9", "", "NUMERIC"},
         {"VARCHAR", "20", "", "", "", "VARCHAR(20)"},
         {"character varying", "20", "", "", "", "VARCHAR(20)"},
+        {"float", "", "", "53", "", "FLOAT(53)"},
         {"TIMESTAMP", "9", "9", "9", "9", "TIMESTAMP"},
         {"TIMETZ", "", "3", "", "", "TIME(3) WITH TIME ZONE"},
         {"TRIPLE", "1", "2", "", "3", "TRIPLE"},
@@ -101,15 +112,25 @@ TEST(Domain, DataTypeTextFillsTheGrammarsArgumentPlaces)
     };
     Project project;
     PMDomain* domain = newDomain(project.model);
+    PMTableBase* table = project.model->getNewTable(QPoint(0, 0));
     for (Case const& c : cases) {
         SCOPED_TRACE(c.type);
+        PMColumn* column = table->getNewColumn();
+        column->setLength(QString::fromLatin1(c.length));
+        column->setPrecision1(QString::fromLatin1(c.precision1));
+        column->setPrecision2(QString::fromLatin1(c.precision2));
+        column->setScale(QString::fromLatin1(c.scale));
+        column->setDataType(QString::fromLatin1(c.type));
+        EXPECT_EQ(column->getDataTypeWithArgs(), QString::fromLatin1(c.expected)) << "column";
+        EXPECT_EQ(column->getDataType(), QString::fromLatin1(c.type)) << "column";
+
         domain->setLength(QString::fromLatin1(c.length));
         domain->setPrecision1(QString::fromLatin1(c.precision1));
         domain->setPrecision2(QString::fromLatin1(c.precision2));
         domain->setScale(QString::fromLatin1(c.scale));
         domain->setDataType(QString::fromLatin1(c.type));
-        EXPECT_EQ(domain->getDataTypeWithArgs(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(domain->getDataType(), QString::fromLatin1(c.type));
+        EXPECT_EQ(domain->getDataTypeWithArgs(), QString::fromLatin1(c.expected)) << "domain";
+        EXPECT_EQ(domain->getDataType(), QString::fromLatin1(c.type)) << "domain";
     }
 }
 
@@ -130,7 +151,7 @@ TEST(Domain, ArgumentsSetAfterTheTypeWaitForTheNextType)
 
 TEST(Domain, WithoutModelNothingIsMarkedAndTheTypeTextStaysEmpty)
 {
-    SQLiteDomain domain(nullptr);
+    TestDomain domain(nullptr);
     EXPECT_EQ(domain.getModel(), nullptr);
     domain.setName(QStringLiteral("loose"));
     domain.setLength(QStringLiteral("20"));
@@ -261,7 +282,7 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     QDomElement element = doc.documentElement();
     Project project;
     PMDomain* domain = newDomain(project.model);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     EXPECT_TRUE(domain->doLoad(&element));
     EXPECT_EQ(domain->getOID(), 3);
     EXPECT_EQ(domain->getDataTypeWithArgs(), QStringLiteral("NUMERIC(10,2)"));
@@ -272,9 +293,9 @@ TEST(DomainXml, ReadingTakesTheArgumentsBeforeTheTypeAndSkipsWhatItDoesNotKnow)
     EXPECT_EQ(domain->getServerCheck(), QString()) << "a text without its size is not read";
     EXPECT_EQ(domain->getDescription(), QStringLiteral("desc"));
     EXPECT_EQ(domain->getValues(), QStringList({"A", "", "D"}));
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMDomain][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMDomain][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML element discarded (Note)")));
 }
 
 TEST(DomainXml, UsedRulesAreReferencedAndSavedOnceWithTheCascade)
@@ -349,10 +370,15 @@ TEST(DomainXml, AUsesPathThatNamesNothingIsReportedAndDropped)
     PMDomain* domain = newDomain(project.model);
     domain->doLoad(&element);
     EXPECT_TRUE(domain->getListUses().isEmpty()) << "nothing is linked before the post-load";
-    StdoutCapture out;
+    int const errorsBefore = Diagnostics::getCount(Diagnostics::Severity::Error);
+    Diagnostics::Capture out;
     domain->doPostLoad(false);
-    QString const text = out.getText();
-    EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object.")), 2) << text.toStdString();
+    QString const text = out.texts().join(QLatin1Char('\n'));
+    EXPECT_EQ(out.texts().size(), 2) << text.toStdString();
+    QString const noPath = QStringLiteral("ERROR: Could not find Used object (Path \"0\", Class \"PMRule\", Name \"r\").");
+    EXPECT_EQ(text.count(noPath), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("ERROR: Could not find Used object (Path \"77\"")), 1) << text.toStdString();
+    EXPECT_EQ(Diagnostics::getCount(Diagnostics::Severity::Error) - errorsBefore, 2) << "reported as errors";
     EXPECT_TRUE(text.startsWith(QStringLiteral("[PMDomain][")));
     EXPECT_TRUE(domain->getListUses().isEmpty());
 }

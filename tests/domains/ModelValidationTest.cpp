@@ -1,10 +1,23 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
+
+#include "Diagnostics.h"
+
+#include "PMIndex.h"
+#include "PMIndexColumn.h"
+#include "PMInherit.h"
+#include "PMKey.h"
+#include "PMRefExpression.h"
+#include "PMTableBase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
 
-using namespace domainstest;
+#include <array>
+#include <list>
+#include <vector>
+
+using namespace testcommon;
 
 namespace {
 
@@ -24,105 +37,163 @@ QStringList ruleValues(PMModel* model)
     return values;
 }
 
-// Each kind's first rule and where the gather puts it.
-struct KindStart {
-    int index;
-    char const* rule;
+// The default severities at Low, Medium and High ("" is off), named by the
+// severity at High.
+using Defaults = std::array<char const*, 3>;
+Defaults const Err = {"Information", "Warning", "Error"};
+Defaults const Warn = {"", "Information", "Warning"};
+Defaults const Info = {"", "", "Information"};
+
+struct RuleRow {
+    char const* text;
+    Defaults defaults;
 };
 
-KindStart const kindStarts[] = {
-    {0, "Model name missing"},
-    {7, "Reference name missing"},
-    {15, "Rule name missing"},
-    {22, "Domain name missing"},
-    {31, "Sequence name missing"},
-    {38, "Procedure name missing"},
-    {45, "Function name missing"},
-    {52, "Trigger name missing"},
-    {59, "Table name missing"},
-    {68, "View name missing"},
-    {75, "Inherit name missing"},
-    {79, "Column name missing"},
-    {92, "Key name missing"},
-    {99, "Index name missing"},
-    {106, "Index Column name missing"},
-    {108, "Reference Expression child column missing"},
-    {109, "Reference Expression parent column missing"},
+using Gather = void (*)(MVCModel::enumValidationLevels, std::list<VTLProperty*>*);
+
+// Every class that declares rules, in the model's gather order, with its
+// rules in their order (the model's own are read through its gather only).
+struct KindRules {
+    char const* className;
+    Gather gather;
+    std::vector<RuleRow> rules;
 };
 
-// Default severities at Low, Medium and High.
-struct Defaults {
-    char const* rule;
-    char const* severity[3];
+std::vector<KindRules> const kindRules = {
+    {"PMModel",
+     nullptr,
+     {{"Model name missing", Err}, {"Model comment missing", Warn}, {"Model description missing", Info},
+      {"Model database type missing", Err}, {"Model database name missing", Warn}, {"Model target missing", Warn},
+      {"Model author missing", Warn}}},
+    {"PMReference",
+     &PMReference::getValidations,
+     {{"Reference name missing", Warn}, {"Reference code missing", Warn}, {"Reference comment missing", Info},
+      {"Reference description missing", Info}, {"Reference name duplicate", Warn}, {"Reference code duplicate", Warn},
+      {"Reference child table missing", Err}, {"Reference parent table missing", Err}}},
+    {"PMRule",
+     &PMRule::getValidations,
+     {{"Rule name missing", Warn}, {"Rule code missing", Warn}, {"Rule comment missing", Info},
+      {"Rule description missing", Info}, {"Rule name duplicate", Warn}, {"Rule code duplicate", Warn},
+      {"Rule not used", Warn}}},
+    {"PMDomain",
+     &PMDomain::getValidations,
+     {{"Domain name missing", Err}, {"Domain code missing", Warn}, {"Domain comment missing", Warn},
+      {"Domain description missing", Info}, {"Domain name duplicate", Err}, {"Domain code duplicate", Err},
+      {"Domain type missing", Err}, {"Domain type unknown", Err}, {"Domain not used", Warn}}},
+    {"PMSequence",
+     &PMSequence::getValidations,
+     {{"Sequence name missing", Warn}, {"Sequence code missing", Warn}, {"Sequence comment missing", Info},
+      {"Sequence description missing", Info}, {"Sequence name duplicate", Warn}, {"Sequence code duplicate", Warn},
+      {"Sequence not used", Warn}}},
+    {"PMProcedure",
+     &PMProcedure::getValidations,
+     {{"Procedure name missing", Err}, {"Procedure code missing", Warn}, {"Procedure comment missing", Warn},
+      {"Procedure description missing", Info}, {"Procedure name duplicate", Err}, {"Procedure code duplicate", Err},
+      {"Procedure definition missing", Err}}},
+    {"PMFunction",
+     &PMFunction::getValidations,
+     {{"Function name missing", Err}, {"Function code missing", Warn}, {"Function comment missing", Warn},
+      {"Function description missing", Info}, {"Function name duplicate", Err}, {"Function code duplicate", Err},
+      {"Function definition missing", Err}}},
+    {"PMTrigger",
+     &PMTrigger::getValidations,
+     {{"Trigger name missing", Err}, {"Trigger code missing", Warn}, {"Trigger comment missing", Warn},
+      {"Trigger description missing", Info}, {"Trigger name duplicate", Err}, {"Trigger code duplicate", Err},
+      {"Trigger definition missing", Err}}},
+    {"PMTableBase",
+     &PMTableBase::getValidations,
+     {{"Table name missing", Err}, {"Table code missing", Warn}, {"Table comment missing", Warn},
+      {"Table description missing", Info}, {"Table name duplicate", Err}, {"Table code duplicate", Err},
+      {"Table index missing", Warn}, {"Table column not really a foreign key", Warn},
+      {"Table primary key missing", Warn}}},
+    {"PMView",
+     &PMView::getValidations,
+     {{"View name missing", Warn}, {"View code missing", Warn}, {"View comment missing", Info},
+      {"View description missing", Info}, {"View name duplicate", Warn}, {"View code duplicate", Warn},
+      {"View definition missing", Warn}}},
+    {"PMInherit",
+     &PMInherit::getValidations,
+     {{"Inherit name missing", Info}, {"Inherit description missing", Warn}, {"Inherit derived table missing", Err},
+      {"Inherit base table missing", Err}}},
+    {"PMColumn",
+     &PMColumn::getValidations,
+     {{"Column name missing", Err}, {"Column code missing", Warn}, {"Column comment missing", Warn},
+      {"Column description missing", Info}, {"Column name duplicate", Err}, {"Column code duplicate", Err},
+      {"Column is primary key but not mandatory", Err}, {"Column data type missing", Err},
+      {"Column too large for data type", Warn}, {"Column scale too large for data type", Warn},
+      {"Column scale too small for data type", Warn}, {"Column mandatory flag invalid for data type", Warn},
+      {"Column data type unknown", Err}}},
+    {"PMKey",
+     &PMKey::getValidations,
+     {{"Key name missing", Err}, {"Key code missing", Warn}, {"Key comment missing", Warn},
+      {"Key description missing", Info}, {"Key name duplicate", Err}, {"Key code duplicate", Err},
+      {"Key column missing", Err}}},
+    {"PMIndex",
+     &PMIndex::getValidations,
+     {{"Index name missing", Err}, {"Index code missing", Warn}, {"Index comment missing", Warn},
+      {"Index description missing", Info}, {"Index name duplicate", Err}, {"Index code duplicate", Err},
+      {"Index column missing", Err}}},
+    {"PMIndexColumn",
+     &PMIndexColumn::getValidations,
+     {{"Index Column name missing", Err}, {"Index Column not in table", Err}}},
+    {"PMRefExpression",
+     &PMRefExpression::getValidations,
+     {{"Reference Expression child column missing", Err}, {"Reference Expression parent column missing", Err}}},
 };
 
-Defaults const defaults[] = {
-    {"Model name missing", {"Information", "Warning", "Error"}},
-    {"Model comment missing", {"", "Information", "Warning"}},
-    {"Model description missing", {"", "", "Information"}},
-    {"Model database type missing", {"Information", "Warning", "Error"}},
-    {"Model database name missing", {"", "Information", "Warning"}},
-    {"Model target missing", {"", "Information", "Warning"}},
-    {"Model author missing", {"", "Information", "Warning"}},
-    {"Reference child table missing", {"Information", "Warning", "Error"}},
-    {"Reference comment missing", {"", "", "Information"}},
-    {"Rule name missing", {"", "Information", "Warning"}},
-    {"Rule comment missing", {"", "", "Information"}},
-    {"Rule not used", {"", "Information", "Warning"}},
-    {"Domain name missing", {"Information", "Warning", "Error"}},
-    {"Domain code missing", {"", "Information", "Warning"}},
-    {"Domain description missing", {"", "", "Information"}},
-    {"Domain type unknown", {"Information", "Warning", "Error"}},
-    {"Domain not used", {"", "Information", "Warning"}},
-    {"Sequence name missing", {"", "Information", "Warning"}},
-    {"Procedure definition missing", {"Information", "Warning", "Error"}},
-    {"Table primary key missing", {"", "Information", "Warning"}},
-    {"View definition missing", {"", "Information", "Warning"}},
-    {"Inherit name missing", {"", "", "Information"}},
-    {"Inherit base table missing", {"Information", "Warning", "Error"}},
-    {"Column data type unknown", {"Information", "Warning", "Error"}},
-    {"Column too large for data type", {"", "Information", "Warning"}},
-    {"Key code missing", {"", "Information", "Warning"}},
-    {"Index column missing", {"Information", "Warning", "Error"}},
-    {"Index Column not in table", {"Information", "Warning", "Error"}},
-};
+// The number of rules one gather appends.
+std::size_t ruleCount()
+{
+    std::size_t count = 0;
+    for (KindRules const& kind : kindRules)
+        count += kind.rules.size();
+    return count;
+}
 
 } // namespace
 
-TEST(ModelValidation, GatherAppendsEveryKindInItsOrderAtEachLevel)
+// The whole rule list, one table: each class's gather appends exactly its
+// rules with the level's defaults after what the list holds, the model's
+// gather appends every class's in the table's order, and a level outside
+// Low..High appends nothing.
+TEST(ModelValidation, EveryRuleWithItsDefaultsInGatherOrder)
 {
-    for (int level = 0; level <= 2; ++level) {
+    for (int level = -1; level <= 3; ++level) {
         SCOPED_TRACE(level);
+        bool const known = level >= 0 && level <= 2;
+        QStringList names;
+        QStringList values;
+        for (KindRules const& kind : kindRules) {
+            for (RuleRow const& rule : kind.rules) {
+                names.append(QString::fromLatin1(rule.text));
+                values.append(known ? QString::fromLatin1(rule.defaults[std::size_t(level)]) : QString());
+            }
+            if (!kind.gather)
+                continue;
+            auto* kept = new VTLProperty(VTLProperty::PropertyChoice, QStringLiteral("kept"));
+            std::list<VTLProperty*> list{kept};
+            kind.gather(MVCModel::enumValidationLevels(level), &list);
+            EXPECT_EQ(list.front(), kept) << kind.className;
+            ASSERT_EQ(list.size(), known ? kind.rules.size() + 1 : 1u) << kind.className;
+            auto rule = kind.rules.begin();
+            for (auto it = std::next(list.begin()); it != list.end(); ++it, ++rule) {
+                EXPECT_EQ((*it)->getName(), QString::fromLatin1(rule->text)) << kind.className;
+                EXPECT_EQ((*it)->getValue(), QString::fromLatin1(rule->defaults[std::size_t(level)])) << rule->text;
+                EXPECT_EQ((*it)->getType(), VTLProperty::PropertyChoice) << rule->text;
+            }
+            for (VTLProperty* property : list)
+                delete property;
+        }
         Project project;
         project.model->getValidations(MVCModel::enumValidationLevels(level));
-        QStringList const names = ruleNames(project.model);
-        ASSERT_EQ(names.size(), 110);
-        for (KindStart const& start : kindStarts)
-            EXPECT_EQ(names.at(start.index), QString::fromLatin1(start.rule));
-        EXPECT_EQ(names.count(QStringLiteral("Domain name missing")), 1);
-        EXPECT_EQ(names.mid(22, 9),
-                  QStringList({"Domain name missing", "Domain code missing", "Domain comment missing",
-                               "Domain description missing", "Domain name duplicate", "Domain code duplicate",
-                               "Domain type missing", "Domain type unknown", "Domain not used"}));
-        EXPECT_EQ(names.mid(15, 7),
-                  QStringList({"Rule name missing", "Rule code missing", "Rule comment missing",
-                               "Rule description missing", "Rule name duplicate", "Rule code duplicate",
-                               "Rule not used"}));
+        if (!known) {
+            EXPECT_TRUE(project.model->getValidationList().empty());
+            continue;
+        }
+        EXPECT_EQ(ruleNames(project.model), names);
+        EXPECT_EQ(ruleValues(project.model), values);
         for (VTLProperty const* rule : project.model->getValidationList())
-            EXPECT_EQ(rule->getType(), VTLProperty::PropertyChoice);
-    }
-}
-
-TEST(ModelValidation, GatherGivesEachLevelsDefaults)
-{
-    for (int level = 0; level <= 2; ++level) {
-        SCOPED_TRACE(level);
-        Project project;
-        project.model->getValidations(MVCModel::enumValidationLevels(level));
-        for (Defaults const& row : defaults)
-            EXPECT_EQ(project.model->getValidationPropertyValue(QString::fromLatin1(row.rule)),
-                      QString::fromLatin1(row.severity[level]))
-                << row.rule;
+            EXPECT_EQ(rule->getType(), VTLProperty::PropertyChoice) << qPrintable(rule->getName());
     }
 }
 
@@ -136,7 +207,7 @@ TEST(ModelValidation, GatherOutsideTheLevelsAppendsNothingAndNeverEmptiesTheList
 
     model->getValidations(MVCModel::ValidationLow);
     model->getValidations(MVCModel::ValidationHigh);
-    ASSERT_EQ(model->getValidationList().size(), 220u);
+    ASSERT_EQ(model->getValidationList().size(), 2 * ruleCount());
     // The Low rules come first, so every look-up finds them.
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Information"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain code missing")), QString());
@@ -165,7 +236,7 @@ TEST(ModelValidation, LookUpIsExactAndUnknownRulesAreOff)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
     model->setValidationPropertyValue(QStringLiteral("Table column missing"), QStringLiteral("Error"));
     EXPECT_EQ(ruleValues(model), before);
-    EXPECT_EQ(model->getValidationList().size(), 110u);
+    EXPECT_EQ(model->getValidationList().size(), ruleCount());
 
     model->setValidationPropertyValue(QStringLiteral("Model name missing"), QStringLiteral("Severe"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Severe"));
@@ -274,10 +345,10 @@ TEST(ModelValidationXml, ARuleHeldTwiceKeepsBothSeverities)
 TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
 {
     QString const file = QStringLiteral(
-        "<ModelFile><DomainsTestModel OID=\"1\" Name=\"M\"><Validation>"
+        "<ModelFile><TestModel OID=\"1\" Name=\"M\"><Validation>"
         "<Rule Name=\"Legacy check gone\" Value=\"Warning\"/>"
         "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
-        "</Validation></DomainsTestModel></ModelFile>");
+        "</Validation></TestModel></ModelFile>");
     Project project;
     bool const ok = loadText(&project, file);
     ASSERT_TRUE(ok);
@@ -311,7 +382,7 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
         "<Setting Name=\"Domain name missing\" Value=\"Error\"/>"
         "</Validation>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model->doLoadValidation(&element);
 
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QString());
@@ -323,8 +394,8 @@ TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain name missing")), QStringLiteral("Warning"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model comment missing")),
               QStringLiteral("Information"));
-    EXPECT_EQ(model->getValidationList().size(), 110u) << "no rule without name is added";
-    ASSERT_EQ(debug.getMessages().size(), 1);
-    EXPECT_TRUE(debug.getMessages().at(0).startsWith(QStringLiteral("[PMModel][")));
-    EXPECT_TRUE(debug.getMessages().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
+    EXPECT_EQ(model->getValidationList().size(), ruleCount()) << "no rule without name is added";
+    ASSERT_EQ(debug.texts().size(), 1);
+    EXPECT_TRUE(debug.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(debug.texts().at(0).endsWith(QStringLiteral("] Unknown XML tag (Setting)")));
 }

@@ -1,11 +1,11 @@
-#include "DomainsTestModel.h"
+#include "TestModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QDomDocument>
 
-using namespace domainstest;
+using namespace testcommon;
 
 namespace {
 

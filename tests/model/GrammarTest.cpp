@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
 #include "PMDataType.h"
@@ -6,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 
@@ -56,6 +57,40 @@ TEST(Grammar, SetGrammarResetsFlagsAndTypes)
     EXPECT_EQ(set, 7);
     EXPECT_FALSE(model.getSupportsFunctions());
     EXPECT_FALSE(model.getSupportsTriggers());
+}
+
+// A module declares its features as one bit set; each getter answers its own bit.
+TEST(Grammar, EachFeatureGetterAnswersItsBit)
+{
+    struct FeatureModel : TestModel {
+        using PMModel::setFeatures;
+    };
+    struct Case {
+        bool (PMModel::*getter)();
+        unsigned int bit;
+    };
+    Case const cases[] = {
+        {&PMModel::getSupportsViews, PMFlags::FeatureViews},
+        {&PMModel::getSupportsProcedures, PMFlags::FeatureProcedures},
+        {&PMModel::getSupportsFunctions, PMFlags::FeatureFunctions},
+        {&PMModel::getSupportsSequences, PMFlags::FeatureSequences},
+        {&PMModel::getSupportsTriggers, PMFlags::FeatureTriggers},
+        {&PMModel::getSupportsDomains, PMFlags::FeatureDomains},
+        {&PMModel::getSupportsInheritance, PMFlags::FeatureInheritance},
+        {&PMModel::getSupportsReferences, PMFlags::FeatureReferences},
+        {&PMModel::getSupportsComments, PMFlags::FeatureComments},
+    };
+    FeatureModel model;
+    EXPECT_EQ(model.getFeatures(), unsigned(PMFlags::FeaturesGrammar1));
+    for (Case const& set : cases) {
+        model.setFeatures(set.bit);
+        for (Case const& c : cases)
+            EXPECT_EQ((model.*c.getter)(), c.bit == set.bit)
+                << "bit 0x" << std::hex << set.bit << ", getter of 0x" << c.bit;
+    }
+    // The grammar replaces what the module declared.
+    model.setGrammar(1);
+    EXPECT_EQ(model.getFeatures(), unsigned(PMFlags::FeaturesGrammar1));
 }
 
 TEST(Grammar, LookUpByNameAndAlias)
@@ -185,14 +220,14 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
         "<PMDataType Syntax=\"BLOB\" Description=\"no size\"/><PMDataType Description=\"bad\" "
         "DescriptionSize=\"x\"/></Grammar>")));
     QDomElement element = doc.documentElement();
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     model.doLoadGrammar(&element);
 
-    ASSERT_EQ(debug.getMessages().size(), 1);
+    ASSERT_EQ(debug.texts().size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] Unknown XML tag \\(DataType\\)$"))
-                    .match(debug.getMessages().first())
+                    .match(debug.texts().first())
                     .hasMatch())
-        << qPrintable(debug.getMessages().first());
+        << qPrintable(debug.texts().first());
 
     QList<PMDataType*> types = model.getDataTypes();
     ASSERT_EQ(types.size(), 4);

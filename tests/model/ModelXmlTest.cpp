@@ -1,6 +1,9 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "MVCModelFile.h"
+#include "PMObjectPath.h"
 #include "PMRule.h"
 #include "TestSupport.h"
 
@@ -13,7 +16,7 @@
 #include <climits>
 #include <memory>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
 
@@ -89,14 +92,14 @@ TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
     EXPECT_EQ(model.getDatabaseName(), QStringLiteral("kept"));
     EXPECT_TRUE(model.getLoadedFromFile());
 
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     QDomDocument doc2;
     QDomElement bad = parse(&doc2, QStringLiteral("<TestModel CreateFlags=\"x1\" DisplayFlags=\"\" DatabaseType=\"Other\"/>"));
     EXPECT_TRUE(model.doLoad(&bad));
     EXPECT_EQ(model.getCreateOption(), 0x3u);
     EXPECT_EQ(model.getDisplayFlags(), 16);
     EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
-    EXPECT_EQ(debug.getMessages().size(), 2);
+    EXPECT_EQ(debug.texts().size(), 2);
 }
 
 TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
@@ -138,7 +141,7 @@ TEST(ModelXml, MalformedDescriptionFailsTheLoad)
     QDomElement element =
         parse(&doc, QStringLiteral("<TestModel Description=\"abc\" DescriptionSize=\"7\" DisplayFlags=\"3\"/>"));
     TestModel model;
-    StdoutCapture out;
+    Diagnostics::Capture out;
     QString error;
     EXPECT_FALSE(model.doLoadDocument(&element, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Description"))) << qPrintable(error);
@@ -224,7 +227,7 @@ TEST(ModelXml, NullTriggerFactorySkipsTheElement)
     QDomElement modelElement = parse(&file, QStringLiteral("<TestModel OID=\"1\"><PMProcedure OID=\"3\" Name=\"p\"/>"
                                                            "<PMTrigger OID=\"4\" Name=\"t\"><Uses Path=\"3\"/></PMTrigger>"
                                                            "</TestModel>"));
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     QString error;
     EXPECT_TRUE(model.doLoadDocument(&modelElement, &error)) << qPrintable(error);
     EXPECT_NE(findNamed<PMProcedure>(&model, QStringLiteral("PMProcedure"), QStringLiteral("p")), nullptr);
@@ -503,11 +506,12 @@ TEST(ModelXml, UsesAreResolvedAfterTheLastElement)
         element.insertBefore(doc.importNode(user, true), first);
 
     TestModel loaded;
-    StdoutCapture out;
+    Diagnostics::Capture out;
     QString error;
     ASSERT_TRUE(loaded.doLoadDocument(&element, &error)) << qPrintable(error);
-    QString const printed = out.getText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object\\.$"),
+    QString const printed = out.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMProcedure\\]\\[\\d+\\] ERROR: Could not find Used object "
+                                                  "\\(Path \"999\", Class \"\", Name \"\"\\)\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)
                     .hasMatch())
@@ -567,7 +571,7 @@ TEST(ModelXml, StoredPathsSplitAtCommas)
     };
     Case const cases[] = {{"12,,34", {12, 34}}, {"7", {7}}, {"", {}}, {",3,", {3}}, {"1,2,3", {1, 2, 3}}};
     for (Case const& c : cases) {
-        VTLObjectPathList path = PMModel::getObjectPath(QString::fromLatin1(c.path));
+        VTLObjectPathList path = PMObjectPath::fromString(QString::fromLatin1(c.path));
         QList<int> ids;
         for (VTLObjectPathItem const& item : path) {
             EXPECT_EQ(item.getType(), VTLObjectPathItem::TypeOID);
@@ -583,9 +587,9 @@ TEST(ModelXml, PostLoadReportsUnknownObjects)
     model.getNewRule();
     model.getFolderTables();
     new MVCModel(&model, "stray");
-    StdoutCapture out;
+    Diagnostics::Capture out;
     model.doPostLoad();
-    QString const printed = out.getText();
+    QString const printed = out.texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] ERROR: Do not understabnd MVCModel\\.$"),
                                    QRegularExpression::MultilineOption)
                     .match(printed)
@@ -651,9 +655,9 @@ TEST(ModelXml, LoadingDoesNotMarkTheModelModified)
 
 namespace {
 
-class CountingReference : public SQLiteReference {
+class CountingReference : public PMReference {
 public:
-    CountingReference(PMModel* model, int* count) : SQLiteReference(QPoint(0, 0), model), upgrades(count) {}
+    CountingReference(PMModel* model, int* count) : PMReference(QPoint(0, 0), model, nullptr), upgrades(count) {}
     void doUpgrade() override { ++*upgrades; }
 
 private:

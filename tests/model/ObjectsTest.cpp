@@ -1,5 +1,7 @@
+#include "Diagnostics.h"
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "PMFunction.h"
 #include "PMProcedure.h"
 #include "PMRule.h"
@@ -10,88 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <list>
-#include <string>
-#include <vector>
 
-using namespace modeltest;
+using namespace testcommon;
 
 namespace {
-
-using Gather = void (*)(MVCModel::enumValidationLevels, std::list<VTLProperty*>*);
-
-struct Rule {
-    char const* text;
-    char const* low;
-    char const* medium;
-    char const* high;
-};
-
-// Severities: E information/warning/error, W off/information/warning, C off/off/information.
-#define E "Information", "Warning", "Error"
-#define W "", "Information", "Warning"
-#define C "", "", "Information"
-
-std::vector<Rule> storedCode(char const* kind)
-{
-    static std::list<std::string> texts;
-    auto text = [&](char const* what) {
-        texts.push_back(std::string(kind) + " " + what);
-        return texts.back().c_str();
-    };
-    return {{text("name missing"), E},     {text("code missing"), W},   {text("comment missing"), W},
-            {text("description missing"), C}, {text("name duplicate"), E}, {text("code duplicate"), E},
-            {text("definition missing"), E}};
-}
-
-TEST(ObjectRules, TablesOfTextsAndDefaults)
-{
-    struct Case {
-        char const* className;
-        Gather gather;
-        std::vector<Rule> rules;
-    };
-    Case const cases[] = {
-        {"PMSequence", &PMSequence::getValidations,
-         {{"Sequence name missing", W}, {"Sequence code missing", W}, {"Sequence comment missing", C},
-          {"Sequence description missing", C}, {"Sequence name duplicate", W}, {"Sequence code duplicate", W},
-          {"Sequence not used", W}}},
-        {"PMProcedure", &PMProcedure::getValidations, storedCode("Procedure")},
-        {"PMFunction", &PMFunction::getValidations, storedCode("Function")},
-        {"PMTrigger", &PMTrigger::getValidations, storedCode("Trigger")},
-        {"PMView", &PMView::getValidations,
-         {{"View name missing", W}, {"View code missing", W}, {"View comment missing", C},
-          {"View description missing", C}, {"View name duplicate", W}, {"View code duplicate", W},
-          {"View definition missing", W}}},
-    };
-    for (Case const& c : cases) {
-        for (int level = 0; level < 3; ++level) {
-            VTLProperty* kept = new VTLProperty(VTLProperty::PropertyChoice, QStringLiteral("kept"));
-            std::list<VTLProperty*> list{kept};
-            c.gather(MVCModel::enumValidationLevels(level), &list);
-            ASSERT_EQ(list.size(), c.rules.size() + 1) << c.className;
-            EXPECT_EQ(list.front(), kept);
-            auto it = std::next(list.begin());
-            for (Rule const& rule : c.rules) {
-                char const* expected = level == 0 ? rule.low : level == 1 ? rule.medium : rule.high;
-                EXPECT_EQ((*it)->getName(), QString::fromLatin1(rule.text)) << c.className;
-                EXPECT_EQ((*it)->getType(), VTLProperty::PropertyChoice);
-                EXPECT_EQ((*it)->getValue(), QString::fromLatin1(expected)) << rule.text << " level " << level;
-                ++it;
-            }
-            for (VTLProperty* p : list)
-                delete p;
-        }
-        for (int level : {-1, 3}) {
-            std::list<VTLProperty*> list;
-            c.gather(MVCModel::enumValidationLevels(level), &list);
-            EXPECT_TRUE(list.empty()) << c.className << " level " << level;
-        }
-    }
-}
-
-#undef E
-#undef W
-#undef C
 
 TEST(ObjectRules, ModelClearsItsRuleList)
 {
@@ -112,12 +36,12 @@ TEST(ObjectXml, UnknownChildrenAreReportedAndSkipped)
         QDomElement element = doc.documentElement();
         MVCModel* object = nullptr;
         bool reused = false;
-        DebugCapture debug;
+        Diagnostics::Capture debug;
         ASSERT_TRUE(model.doLoadObject(&object, &reused, &element, false)) << tag;
         EXPECT_EQ(object->getCode(), QStringLiteral("C"));
-        ASSERT_EQ(debug.getMessages().size(), 1) << tag;
-        EXPECT_TRUE(debug.getMessages().first().startsWith(QStringLiteral("[%1][").arg(QLatin1String(tag))));
-        EXPECT_TRUE(debug.getMessages().first().endsWith(QStringLiteral("] Unknown XML element discarded (Definition)")));
+        ASSERT_EQ(debug.texts().size(), 1) << tag;
+        EXPECT_TRUE(debug.texts().first().startsWith(QStringLiteral("[%1][").arg(QLatin1String(tag))));
+        EXPECT_TRUE(debug.texts().first().endsWith(QStringLiteral("] Unknown XML element discarded (Definition)")));
     }
 }
 

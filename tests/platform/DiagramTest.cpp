@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -113,13 +114,29 @@ TEST(DiagramGlue, DeletingTheLineRemovesGlueHandles)
     g.first->moveBy(QPoint(5, 5));
 }
 
+// A line from box a to box b and a loop from b to b. Deleting b first
+// leaves the lines' handles at b unglued without partners; deleting the
+// diagram then takes every box, line and handle, whichever of them goes
+// first, and a line that goes leaves no glue handle behind on a box that
+// stays.
 TEST(DiagramGlue, DeletingTheDiagramWithGluedLines)
 {
-    for (bool lineFirst : {true, false}) {
-        SCOPED_TRACE(lineFirst ? "line before boxes" : "boxes before line");
+    struct Case {
+        char const* title;
+        bool lineFirst;
+        bool deleteLoopedBoxFirst;
+    };
+    Case const cases[] = {
+        {"line before boxes", true, false},
+        {"boxes before line", false, false},
+        {"line before boxes, looped box deleted first", true, true},
+        {"boxes before line, looped box deleted first", false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
         MVCContainer project(nullptr, "project");
         auto* diagram = new TDiagram(&project);
-        DLine* line = lineFirst ? new DLine(QPoint(0, 0), diagram, nullptr) : nullptr;
+        DLine* line = c.lineFirst ? new DLine(QPoint(0, 0), diagram, nullptr) : nullptr;
         auto* a = new DRectangle(QPoint(0, 0), diagram, nullptr);
         auto* b = new DRectangle(QPoint(100, 0), diagram, nullptr);
         if (!line)
@@ -129,7 +146,42 @@ TEST(DiagramGlue, DeletingTheDiagramWithGluedLines)
         auto* loop = new DLine(QPoint(0, 0), diagram, nullptr);
         loop->doGlue(DLine::EndBegin, b);
         loop->doGlue(DLine::EndEnd, b);
+        ASSERT_EQ(b->getGlueHandles().size(), 3);
+
+        QList<QPointer<QObject>> everything{diagram};
+        for (QObject* object : diagram->findChildren<QObject*>())
+            everything.append(object);
+        QPointer<DRectangle> const boxes[] = {a, b};
+        for (DLine* each : {line, loop}) {
+            QObject::connect(each, &QObject::destroyed, [boxes] {
+                for (QPointer<DRectangle> const& box : boxes) {
+                    if (!box)
+                        continue;
+                    for (DHandle* glue : box->getGlueHandles())
+                        EXPECT_NE(glue->getPartner(), nullptr) << "a glue handle outlived its line";
+                }
+            });
+        }
+
+        if (c.deleteLoopedBoxFirst) {
+            delete b;
+            for (DHandle* handle : {line->getHandleEnd(), loop->getHandleBegin(), loop->getHandleEnd()}) {
+                EXPECT_EQ(handle->getPartner(), nullptr);
+                EXPECT_EQ(handle->connector(), nullptr);
+            }
+            EXPECT_EQ(loop->connector(DLine::EndBegin), nullptr);
+            EXPECT_EQ(loop->connector(DLine::EndEnd), nullptr);
+            EXPECT_EQ(line->connector(DLine::EndEnd), nullptr);
+            EXPECT_EQ(line->connector(DLine::EndBegin), a);
+            DHandle* glue = onlyGlueHandle(a);
+            ASSERT_NE(glue, nullptr);
+            EXPECT_EQ(glue->getPartner(), line->getHandleBegin());
+        }
+
         delete diagram;
+        for (QPointer<QObject> const& object : everything)
+            EXPECT_TRUE(object.isNull()) << (object ? object->metaObject()->className() : "");
+        EXPECT_TRUE(project.children().isEmpty());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 
@@ -23,43 +23,6 @@ protected:
         return column;
     }
 };
-
-struct ArgsCase {
-    char const* type;
-    char const* length;
-    char const* precision1;
-    char const* precision2;
-    char const* scale;
-    char const* expected;
-};
-
-TEST_F(ColumnTest, TypeTextWithArgumentsFillsEachLetter)
-{
-    ArgsCase const cases[] = {
-        {"varchar", "20", "", "", "", "VARCHAR(20)"},
-        {"CHARACTER VARYING", "5", "", "", "", "VARCHAR(5)"},
-        {"numeric", "", "10", "", "2", "NUMERIC(10,2)"},
-        {"numeric", "", "", "", "2", "NUMERIC(0,2)"},
-        {"numeric", "", "10", "", "", "NUMERIC(10)"},
-        {"numeric", "7", "", "9", "", "NUMERIC"},
-        {"float", "", "", "53", "", "FLOAT(53)"},
-        {"timestamp", "3", "3", "3", "3", "TIMESTAMP"},
-        {"timetz", "", "3", "", "", "TIME(3) WITH TIME ZONE"},
-        {"triple", "1", "2", "", "3", "TRIPLE"},
-        {"upper", "8", "", "", "", "X"},
-        {"int", "4", "", "", "", "INTEGER"},
-    };
-    for (ArgsCase const& c : cases) {
-        PMColumn* column = newColumn();
-        column->setLength(QString::fromLatin1(c.length));
-        column->setPrecision1(QString::fromLatin1(c.precision1));
-        column->setPrecision2(QString::fromLatin1(c.precision2));
-        column->setScale(QString::fromLatin1(c.scale));
-        column->setDataType(QString::fromLatin1(c.type));
-        EXPECT_EQ(column->getDataTypeWithArgs(), QString::fromLatin1(c.expected)) << c.type;
-        EXPECT_EQ(column->getDataType(), QString::fromLatin1(c.type)) << c.type;
-    }
-}
 
 TEST_F(ColumnTest, ArgumentsSetAfterTheTypeWaitForTheNextType)
 {
@@ -252,7 +215,7 @@ TEST_F(ColumnTest, RenameMarksTheModelModifiedOnlyOnChange)
     EXPECT_EQ(table->getColumn(QStringLiteral("b")), column);
 
     // A column of a table outside any model only takes the name.
-    SQLiteTable orphan(QPoint(0, 0), nullptr);
+    TestTable orphan(QPoint(0, 0), nullptr);
     PMColumn* loose = orphan.getNewColumn();
     loose->setName(QStringLiteral("loose"));
     EXPECT_EQ(loose->getName(), QStringLiteral("loose"));

@@ -1,4 +1,4 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
 #include "PMColumn.h"
 #include "PMDomain.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
 #include "PMColumn.h"
 #include "PMInherit.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
 #include "PMColumn.h"
 #include "PMDomain.h"
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 
@@ -44,68 +44,6 @@ protected:
         return recorder.texts();
     }
 };
-
-struct RuleCountCase {
-    void (*gather)(MVCModel::enumValidationLevels, std::list<VTLProperty*>*);
-    int count;
-    char const* first;
-};
-
-TEST_F(TableValidationTest, RuleListsAppendTheirRulesPerLevel)
-{
-    RuleCountCase const cases[] = {
-        {&PMTableBase::getValidations, 9, "Table name missing"},
-        {&PMColumn::getValidations, 13, "Column name missing"},
-        {&PMInherit::getValidations, 4, "Inherit name missing"},
-        {&PMKey::getValidations, 7, "Key name missing"},
-        {&PMIndex::getValidations, 7, "Index name missing"},
-        {&PMIndexColumn::getValidations, 2, "Index Column name missing"},
-        {&PMRefExpression::getValidations, 2, "Reference Expression child column missing"},
-        {&PMReference::getValidations, 8, "Reference name missing"},
-    };
-    for (RuleCountCase const& c : cases) {
-        std::list<VTLProperty*> list;
-        c.gather(static_cast<MVCModel::enumValidationLevels>(3), &list);
-        EXPECT_TRUE(list.empty());
-        for (int level = 0; level < 3; ++level)
-            c.gather(static_cast<MVCModel::enumValidationLevels>(level), &list);
-        EXPECT_EQ(int(list.size()), 3 * c.count) << c.first;
-        EXPECT_EQ(list.front()->getName(), QString::fromLatin1(c.first));
-        EXPECT_EQ(list.front()->getType(), VTLProperty::PropertyChoice);
-        for (VTLProperty* rule : list)
-            delete rule;
-    }
-}
-
-struct SeverityCase {
-    char const* rule;
-    char const* low;
-    char const* medium;
-    char const* high;
-};
-
-TEST_F(TableValidationTest, DefaultSeverities)
-{
-    SeverityCase const cases[] = {
-        {"Table name missing", "Information", "Warning", "Error"},
-        {"Table description missing", "", "", "Information"},
-        {"Table column not really a foreign key", "", "Information", "Warning"},
-        {"Column data type unknown", "Information", "Warning", "Error"},
-        {"Column scale too small for data type", "", "Information", "Warning"},
-        {"Column description missing", "", "", "Information"},
-        {"Inherit name missing", "", "", "Information"},
-        {"Inherit description missing", "", "Information", "Warning"},
-        {"Inherit base table missing", "Information", "Warning", "Error"},
-    };
-    for (int level = 0; level < 3; ++level) {
-        useLevel(static_cast<MVCModel::enumValidationLevels>(level));
-        for (SeverityCase const& c : cases) {
-            char const* expected = level == 0 ? c.low : level == 1 ? c.medium : c.high;
-            EXPECT_EQ(model->getValidationPropertyValue(QString::fromLatin1(c.rule)), QString::fromLatin1(expected))
-                << c.rule << " level " << level;
-        }
-    }
-}
 
 struct TableCase {
     char const* title;

@@ -1,5 +1,8 @@
-#include "TablesTestModel.h"
+#include "TestModel.h"
 
+#include "Diagnostics.h"
+
+#include "Diagnostics.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMIndex.h"
@@ -12,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tablestest;
+using namespace testcommon;
 
 namespace {
 
@@ -241,7 +244,7 @@ TEST(TableXmlTest, ColumnAttributesOfOlderAndOddFiles)
 TEST(TableXmlTest, ColumnReadsValueListAndReportsStrangers)
 {
     Project project;
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     PMColumn* column = readColumn(project.model,
                                   QStringLiteral("<PMColumn Name='v' ServerCheck='x' ClientCheckSize='1'>"
                                                  "<ValueList><Value Val='A'/><Value/><Item Val='C'/></ValueList>"
@@ -405,9 +408,9 @@ TEST(TableXmlTest, PostLoadReportsUnknownAndSkipsReferenceUses)
                                   "<Uses Path='7' Class='PMReference' Name='r'/></PMTableNormal>"));
     QDomElement element = doc.documentElement();
     table->doLoad(&element);
-    DebugCapture debug;
+    Diagnostics::Capture debug;
     table->doPostLoad(false);
-    EXPECT_TRUE(debug.contains(QStringLiteral("Could not find Used object")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("Could not find Used object (Path \"99\"")));
     EXPECT_TRUE(debug.contains(QStringLiteral("skip reference Used object")));
     EXPECT_TRUE(table->getListUses().isEmpty());
 }

@@ -3,7 +3,9 @@
 #include "MVCContainer.h"
 #include "MVCControllerListViewItem.h"
 #include "PMDataType.h"
+#include "PMColumn.h"
 #include "PMDomain.h"
+#include "PMIndex.h"
 #include "PMReference.h"
 #include "PMTableDerived.h"
 #include "PMTableNormal.h"
@@ -143,6 +145,48 @@ TEST_F(SQLiteModelTest, FactoriesMakeObjectsOfTheModelUnderTheirFolders)
     MVCModel* table = model->getNewObject(point);
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->inherits("PMTableNormal"));
+}
+
+TEST_F(SQLiteModelTest, TablesMakeColumnsAndIndexesUnderTheirFolders)
+{
+    PMTableBase* const tables[] = {model->getNewTable(QPoint(0, 0)), model->getNewTableDerived(QPoint(0, 0))};
+    for (PMTableBase* table : tables) {
+        ASSERT_NE(table, nullptr);
+        SCOPED_TRACE(table->metaObject()->className());
+        struct Case {
+            MVCModel* object;
+            char const* className;
+            MVCContainer* folder;
+        };
+        Case const cases[] = {
+            {table->getNewColumn(), "PMColumn", table->getFolderColumns()},
+            {table->getNewIndex(), "PMIndex", table->getFolderIndexs()},
+        };
+        for (Case const& c : cases) {
+            ASSERT_NE(c.object, nullptr) << c.className;
+            EXPECT_STREQ(c.object->metaObject()->className(), c.className);
+            EXPECT_EQ(c.object->parent(), table) << c.className;
+            ASSERT_NE(c.object->getListViewItem(), nullptr) << c.className;
+            EXPECT_EQ(c.object->getListViewItem()->parent(), c.folder->getListViewItem()) << c.className;
+            EXPECT_EQ(c.folder->getListViewItem()->parent(), table->getListViewItem()) << c.className;
+        }
+    }
+}
+
+TEST_F(SQLiteModelTest, DomainsWriteNoStatementOfTheirOwn)
+{
+    // SQLite has no domains in its SQL: a domain writes no statement.
+    PMDomain* domain = model->getNewDomain();
+    ASSERT_NE(domain, nullptr);
+    domain->setName(QStringLiteral("money"));
+    domain->setPrecision1(QStringLiteral("10"));
+    domain->setScale(QStringLiteral("2"));
+    domain->setDataType(QStringLiteral("NUMERIC"));
+    ASSERT_EQ(domain->getDataTypeWithArgs(), QStringLiteral("NUMERIC(10,2)"));
+    for (bool forScript : {false, true}) {
+        EXPECT_TRUE(domain->getSQLCreate(forScript).isEmpty()) << forScript;
+        EXPECT_TRUE(domain->getSQLDrop(forScript).isEmpty()) << forScript;
+    }
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "PMPropertyValues.h"
+
+#include "MVCModel.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+
+namespace PMPropertyValues {
+
+bool doApply(QString const& xml, Apply const& apply)
+{
+    QDomDocument doc(QStringLiteral("object"));
+    doc.setContent(xml);
+    QDomElement root = doc.documentElement();
+    QString const title = QCoreApplication::translate("PMPropertyValues", "LMEntity");
+    if (root.isNull()) {
+        MVCModel::doMessageBox(nullptr, QStringLiteral("WARNING"), title,
+                               QCoreApplication::translate(
+                                   "PMPropertyValues", "Invalid XML format.\nCould not find a document element.\n"));
+        return false;
+    }
+    if (root.tagName() != QLatin1String("properties")) {
+        MVCModel::doMessageBox(nullptr, QStringLiteral("WARNING"), title,
+                               QCoreApplication::translate("PMPropertyValues", "Invalid XML format.\n"));
+        return false;
+    }
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        apply(child.tagName(), child.attribute(QStringLiteral("value")));
+    return true;
+}
+
+} // namespace PMPropertyValues

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The property panel's answer: a "properties" element whose children carry
+// each property's new text in their "value" attribute.
+namespace PMPropertyValues {
+
+using Apply = std::function<void(QString const& tag, QString const& value)>;
+
+// Calls apply for each child of the panel's element, in document order. A
+// text without the element is shown in a warning box and applies nothing;
+// answers whether it was applied.
+bool doApply(QString const& xml, Apply const& apply);
+
+} // namespace PMPropertyValues

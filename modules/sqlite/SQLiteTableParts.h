@@ -1,0 +1,15 @@
+#pragma once
+
+class PMColumn;
+class PMIndex;
+class PMTableBase;
+
+// The column and index factories that both SQLite table kinds share.
+namespace SQLiteTableParts {
+
+// A new column of table, listed under the table's column folder.
+PMColumn* getNewColumn(PMTableBase* table);
+// A new index of table, listed under the table's index folder.
+PMIndex* getNewIndex(PMTableBase* table);
+
+} // namespace SQLiteTableParts
