@@ -74,10 +74,12 @@ PMIndexColumn* PMIndex::getNewIndexColumn()
 
 void PMIndex::doPreSave()
 {
-    if (getOID() > 0)
-        return;
-    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-        setOID(owner->getNextOID(true));
+    if (getOID() < 1)
+        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+            setOID(owner->getNextOID(true));
+    // The columns take their ids now, so that "NextOID" is final when written.
+    for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), 1))
+        column->doPreSave();
 }
 
 QDomElement PMIndex::doSave(QDomDocument* doc, QDomElement* parent, bool)

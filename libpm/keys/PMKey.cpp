@@ -206,10 +206,12 @@ void PMKey::doUsesRemove(MVCModel* used)
 
 void PMKey::doPreSave()
 {
-    if (getOID() > 0)
-        return;
-    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-        setOID(owner->getNextOID(true));
+    if (getOID() < 1)
+        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
+            setOID(owner->getNextOID(true));
+    // The pairs take their ids before anything is written.
+    for (MVCModel* pair : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), 1))
+        pair->doPreSave();
 }
 
 QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)

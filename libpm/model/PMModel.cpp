@@ -402,7 +402,7 @@ int PMModel::getGrammar()
     return grammar;
 }
 
-PMDataType* PMModel::getDataType(QString const& name)
+PMDataType const* PMModel::getDataType(QString const& name)
 {
     // The list is open to database modules: a changed size also rebuilds.
     if (!bDataTypesIndexed || nDataTypesIndexed != listDataTypes.size()) {
@@ -421,9 +421,9 @@ PMDataType* PMModel::getDataType(QString const& name)
     return hashDataTypes.value(name.toUpper());
 }
 
-QList<PMDataType*> PMModel::getDataTypes()
+QList<PMDataType const*> PMModel::getDataTypes()
 {
-    return listDataTypes;
+    return QList<PMDataType const*>(listDataTypes.cbegin(), listDataTypes.cend());
 }
 
 QString PMModel::parseDataType(QString& syntax)
@@ -513,18 +513,15 @@ void PMModel::doLoadGrammar(QDomElement* element)
             type->hasTwoNames = true;
         }
         type->syntax = child.attribute(QStringLiteral("Syntax"), QString(""));
+        // A missing or malformed size counts as 0; a text that does not
+        // match its size is taken as it stands.
         QString const text = child.attribute(QStringLiteral("Description"));
-        bool sizeOk = false;
-        unsigned long size = child.attribute(QStringLiteral("DescriptionSize")).toULong(&sizeOk);
-        if (!sizeOk) {
-            // Without a usable size the text is taken as it stands: each
-            // escape ("%" and four hex digits) is one character.
-            size = static_cast<unsigned long>(text.size() - 4 * text.count(QLatin1Char('%')));
-        }
         bool ok = false;
-        type->description = getDecoded(text, size, &ok);
-        if (!ok)
+        type->description = getDecoded(text, child.attribute(QStringLiteral("DescriptionSize")).toULong(), &ok);
+        if (!ok) {
+            type->description = getDecodedLeniently(text);
             doReportMalformed(&child, QStringLiteral("Description"));
+        }
         listDataTypes.append(type);
         bDataTypesIndexed = false;
     }
@@ -570,10 +567,15 @@ bool PMModel::doLoad(QDomElement* element)
         bool ok = false;
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
-            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                                QStringLiteral("Malformed number (%1) in attribute %2, kept the current value")
-                                    .arg(element->attribute(attribute), attribute));
-            return;
+            // Read as an integer: a text that is not one gives 0.
+            int line = -1;
+            int column = -1;
+            MVCModelFile::getPosition(*element, &line, &column);
+            doReportLoadWarning(QStringLiteral("line %1, column %2: attribute %3 of <%4> is not a number (%5), read as 0")
+                                    .arg(line)
+                                    .arg(column)
+                                    .arg(attribute, element->tagName(), element->attribute(attribute)));
+            value = 0;
         }
         apply(value);
     };

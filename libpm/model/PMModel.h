@@ -108,8 +108,11 @@ public:
     // Grammar and data types.
     virtual void setGrammar(int grammar);
     virtual int getGrammar();
-    virtual PMDataType* getDataType(QString const& name);
-    virtual QList<PMDataType*> getDataTypes();
+    // The records are read-only here, so that the look-up index stays true
+    // to them; the database module fills and changes them through
+    // getDataTypeList.
+    virtual PMDataType const* getDataType(QString const& name);
+    virtual QList<PMDataType const*> getDataTypes();
     virtual QString parseDataType(QString& syntax);
     virtual QStringList getDataTypesParsed();
     virtual PMDomain* getDomain(QString name, bool caseSensitive);
@@ -118,7 +121,8 @@ public:
     void doDomainsChanged() { bDomainsIndexed = false; }
     virtual bool doSaveGrammar(QDomDocument* doc, QDomElement* element);
     virtual void doLoadGrammar(QDomElement* element);
-    // The grammar's record list, for database modules that fill it.
+    // The grammar's record list, for database modules that fill or change
+    // it; the look-up index is rebuilt after each call.
     QList<PMDataType*>& getDataTypeList()
     {
         bDataTypesIndexed = false;
@@ -130,6 +134,9 @@ public:
     virtual void setValidationPropertyValue(QString const& rule, QString const& severity);
     virtual QString getValidationPropertyValue(QString const& rule);
     virtual VTLProperty* getValidationProperty(QString const& rule);
+    // Applies the element's severities (each through the setter); a rule no
+    // class declares is kept aside, never live, and saved back as read; a
+    // severity that is none of the levels' is reported and skipped.
     virtual void doLoadValidation(QDomElement* element);
     // The level's default severities, then those the file stored.
     void doApplyValidationLevel(MVCModel::enumValidationLevels level);
@@ -216,7 +223,7 @@ private:
     MVCContainer* pfolderSequences = nullptr;
     Private* d = nullptr;
     // The data types by upper-case name (the first record of a name).
-    QHash<QString, PMDataType*> hashDataTypes;
+    QHash<QString, PMDataType const*> hashDataTypes;
     bool bDataTypesIndexed = false;
     qsizetype nDataTypesIndexed = 0;
     // The model's domains by lower-case name, in child order.

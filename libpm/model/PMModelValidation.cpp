@@ -66,6 +66,7 @@ void PMModel::doLoadValidation(QDomElement* element)
     if (!element)
         return;
     listStoredValidations.clear();
+    QStringList const& severities = getValidationSeverities();
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
@@ -86,7 +87,19 @@ void PMModel::doLoadValidation(QDomElement* element)
         }
         if (!child.hasAttribute(nameAttribute))
             continue;
-        listStoredValidations.append({child.attribute(nameAttribute), child.attribute(valueAttribute)});
+        QString const name = child.attribute(nameAttribute);
+        QString const value = child.attribute(valueAttribute);
+        if (!severities.contains(value)) {
+            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                                QStringLiteral("line %1, column %2: rule \"%3\" has the severity \"%4\", which is none "
+                                               "of \"\", \"Information\", \"Warning\" and \"Error\"; the rule "
+                                               "keeps its default")
+                                    .arg(child.lineNumber())
+                                    .arg(child.columnNumber())
+                                    .arg(name, value));
+            continue;
+        }
+        listStoredValidations.append({name, value});
     }
     doApplyStoredValidations();
 }
@@ -100,24 +113,43 @@ void PMModel::doApplyValidationLevel(MVCModel::enumValidationLevels level)
 
 void PMModel::doApplyStoredValidations()
 {
-    // Rule texts met so far: a list may hold a rule twice (two gathers), and
-    // each stored entry keeps its own severity.
-    QSet<QString> met;
+    // The n-th stored entry of a text goes to the n-th rule of that text in
+    // the list (a list may hold a rule twice, after two gathers); the first
+    // goes through the setter, which a module may refine.
+    QHash<QString, QList<VTLProperty*>> held;
+    for (VTLProperty* rule : listValidations)
+        held[rule->getName()].append(rule);
+    // The rule texts that some class declares (the same at every level).
+    static QSet<QString> const declared = [] {
+        std::list<VTLProperty*> rules;
+        PMValidationRules::doGather(MVCModel::ValidationHigh, &rules);
+        QSet<QString> names;
+        for (VTLProperty* rule : rules) {
+            names.insert(rule->getName());
+            delete rule;
+        }
+        return names;
+    }();
+    QHash<QString, int> met;
     for (auto const& [name, value] : std::as_const(listStoredValidations)) {
-        // A rule the list lacks is kept with its stored severity, so that
-        // opening and saving a file never loses what the user chose.
-        VTLProperty* existing = getValidationProperty(name);
-        if (existing && !met.contains(name)) {
-            existing->setValue(value);
-        } else {
+        int const n = met[name]++;
+        QList<VTLProperty*>& rules = held[name];
+        if (n < rules.size()) {
+            if (n == 0)
+                setValidationPropertyValue(name, value);
+            else
+                rules.at(n)->setValue(value);
+        } else if (declared.contains(name)) {
+            // A declared rule the list lacks is added with the file's
+            // severity, so that opening and saving keeps what the user chose.
             VTLProperty* rule = new VTLProperty(VTLProperty::PropertyChoice, name);
             doInitValidationProperty(rule, value);
             listValidations.push_back(rule);
-            if (!existing)
-                hashValidations.insert(name, rule);
-            ++nValidationsIndexed;
+            rules.append(rule);
+            bValidationsIndexed = false;
         }
-        met.insert(name);
+        // A rule that no class declares stays out of the list (its look-up
+        // answers ""); doSaveValidation writes it back as it was read.
     }
 }
 
@@ -127,12 +159,22 @@ bool PMModel::doSaveValidation(QDomDocument* doc, QDomElement* element)
         return false;
     QDomElement validation = doc->createElement(QStringLiteral("Validation"));
     element->appendChild(validation);
-    for (VTLProperty const* rule : listValidations) {
+    auto write = [&](QString const& name, QString const& value) {
         QDomElement child = doc->createElement(QStringLiteral("Rule"));
-        child.setAttribute(QStringLiteral("Name"), rule->getName());
-        child.setAttribute(QStringLiteral("Value"), rule->getValue());
+        child.setAttribute(QStringLiteral("Name"), name);
+        child.setAttribute(QStringLiteral("Value"), value);
         validation.appendChild(child);
+    };
+    QHash<QString, int> held;
+    for (VTLProperty const* rule : listValidations) {
+        write(rule->getName(), rule->getValue());
+        ++held[rule->getName()];
     }
+    // Then the stored entries that no rule of the list took, once each.
+    QHash<QString, int> met;
+    for (auto const& [name, value] : std::as_const(listStoredValidations))
+        if (met[name]++ >= held.value(name))
+            write(name, value);
     return true;
 }
 

@@ -48,7 +48,7 @@ TextField const longTextFields[] = {
 
 } // namespace
 
-PMDataType* PMTypeFields::getDataTypeRecord(PMModel* model) const
+PMDataType const* PMTypeFields::getDataTypeRecord(PMModel* model) const
 {
     return model && !dataType.isEmpty() ? model->getDataType(dataType) : nullptr;
 }

@@ -35,7 +35,7 @@ struct PMTypeFields {
     QString annotation;
 
     // The model's record of the data type, or null.
-    PMDataType* getDataTypeRecord(PMModel* model) const;
+    PMDataType const* getDataTypeRecord(PMModel* model) const;
     // The text with arguments from type's syntax and the arguments; empty
     // without a type.
     void setDataTypeWithArgs(PMDataType const* type);

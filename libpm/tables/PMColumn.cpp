@@ -249,7 +249,7 @@ void PMColumn::setDataTypeWithArgs()
 {
     fields.dataTypeWithArgs.clear();
     PMModel* model = getModel();
-    PMDataType* type = fields.getDataTypeRecord(model);
+    PMDataType const* type = fields.getDataTypeRecord(model);
     if (!type && model && !fields.dataType.isEmpty()) {
         qsizetype const bracket = fields.dataType.indexOf(QLatin1Char('['));
         if (bracket < 0) {

@@ -227,7 +227,10 @@ void PMTableBase::getColumnWidths(QPainter* painter, int* wn, int* wt, int* wk)
 {
     QFontMetrics const metrics = painter->fontMetrics();
     int n = 1, t = 1, k = 1;
+    // Hidden columns are not drawn and take no room.
     for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn")) {
+        if (column->getHidden())
+            continue;
         n = qMax(n, metrics.horizontalAdvance(column->getName()));
         t = qMax(t, metrics.horizontalAdvance(column->getDataTypeToDisplay()));
         k = qMax(k, metrics.horizontalAdvance(column->getID()));
@@ -352,7 +355,7 @@ void PMTableBase::doAdjustToText(QPainter* painter)
             rowsH += metrics.height() + 2;
     if (rowsH > 0) {
         // The rows are as wide as the cells the drawing places them in, so
-        // that a long key name or a hidden column does not cut the types.
+        // that a long key name does not cut the types.
         int wn = 0, wt = 0, wk = 0;
         getColumnWidths(painter, &wn, &wt, &wk);
         rowW = wn + wt + wk;

@@ -61,9 +61,11 @@ QStringList PMTableDerived::getInheritedTableNames()
     return names;
 }
 
-void PMTableDerived::doCollectInherited(int filter, QStringList& list, QSet<PMTableDerived const*>& visited)
+void PMTableDerived::doCollectInherited(int filter, QStringList& list, QSet<PMTableDerived const*>& branch)
 {
-    visited.insert(this);
+    // The branch holds the derived tables from the asking one down to this
+    // one: a base met again on it is a cycle, elsewhere it is walked again.
+    branch.insert(this);
     for (DObject* line : getLinesBeginningHere("PMInherit")) {
         PMTableBase* base = static_cast<PMInherit*>(line)->getTableBase();
         if (!base)
@@ -71,30 +73,30 @@ void PMTableDerived::doCollectInherited(int filter, QStringList& list, QSet<PMTa
         if (qobject_cast<PMTableNormal*>(base)) {
             list += base->getColumnNames(filter);
         } else if (PMTableDerived* derived = qobject_cast<PMTableDerived*>(base)) {
-            // Each derived table is entered once, so inheritance cycles end.
-            if (!visited.contains(derived))
-                derived->doCollectInherited(filter, list, visited);
+            if (!branch.contains(derived))
+                derived->doCollectInherited(filter, list, branch);
         }
     }
+    branch.remove(this);
 }
 
 QStringList PMTableDerived::getInheritedColumnNames(QStringList list)
 {
-    QSet<PMTableDerived const*> visited;
-    doCollectInherited(0, list, visited);
+    QSet<PMTableDerived const*> branch;
+    doCollectInherited(0, list, branch);
     return list;
 }
 
 QStringList PMTableDerived::getInheritedPrimaryColumnNames(QStringList list)
 {
-    QSet<PMTableDerived const*> visited;
-    doCollectInherited(1, list, visited);
+    QSet<PMTableDerived const*> branch;
+    doCollectInherited(1, list, branch);
     return list;
 }
 
 QStringList PMTableDerived::getInheritedForeignColumnNames(QStringList list)
 {
-    QSet<PMTableDerived const*> visited;
-    doCollectInherited(4, list, visited);
+    QSet<PMTableDerived const*> branch;
+    doCollectInherited(4, list, branch);
     return list;
 }

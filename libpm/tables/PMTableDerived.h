@@ -31,5 +31,5 @@ public:
 private:
     // The walk behind the three column queries: filter is the key kind bits
     // of getColumnNames; each derived table is entered once.
-    void doCollectInherited(int filter, QStringList& list, QSet<PMTableDerived const*>& visited);
+    void doCollectInherited(int filter, QStringList& list, QSet<PMTableDerived const*>& branch);
 };

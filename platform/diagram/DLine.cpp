@@ -248,7 +248,7 @@ bool DLine::doLoad(QDomElement* element)
             int x = xy.at(0).toInt(&okX);
             int y = xy.at(1).toInt(&okY);
             if (okX && okY)
-                polygon << QPoint(x, y);
+                polygon << QPoint(qBound(-geometryLimit, x, geometryLimit), qBound(-geometryLimit, y, geometryLimit));
         }
     }
     setPoints(polygon);

@@ -16,6 +16,9 @@ class DObject : public MVCModel {
 public:
     // 1 draws the whole object (as for pictures), 2 only its frame.
     enum paintModeTypes { PaintNormal = 0, PaintWhole = 1, PaintFrame = 2 };
+    // Coordinates and sizes read from a file are kept within +-this, where
+    // no edge, centre or distance can overflow.
+    static constexpr int geometryLimit = 1000000;
 
     DObject(DDiagram* diagram, char const* name);
     ~DObject() override;

@@ -143,19 +143,22 @@ bool DRectangle::doLoad(QDomElement* element)
     bool ok = DObject::doLoad(element);
     if (!element)
         return false;
+    auto read = [element](char const* attribute, int* value) {
+        bool good = false;
+        int const number = element->attribute(QString::fromLatin1(attribute)).toInt(&good);
+        if (good)
+            *value = qBound(-geometryLimit, number, geometryLimit);
+        return good;
+    };
     QRect r = boundingRect();
-    bool good = false;
-    int value = element->attribute(QStringLiteral("X")).toInt(&good);
-    if (good)
+    int value = 0;
+    if (read("X", &value))
         r.moveLeft(value);
-    value = element->attribute(QStringLiteral("Y")).toInt(&good);
-    if (good)
+    if (read("Y", &value))
         r.moveTop(value);
-    value = element->attribute(QStringLiteral("Width")).toInt(&good);
-    if (good && value > 0)
+    if (read("Width", &value) && value > 0)
         r.setWidth(value);
-    value = element->attribute(QStringLiteral("Height")).toInt(&good);
-    if (good && value > 0)
+    if (read("Height", &value) && value > 0)
         r.setHeight(value);
     setGeometry(r);
     return ok;

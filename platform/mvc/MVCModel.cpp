@@ -16,9 +16,21 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
-#include <vector>
 #include <limits>
+#include <utility>
+#include <vector>
+
+struct MVCModel::DuplicateIndex {
+    struct Pair {
+        MVCModel* first = nullptr;
+        MVCModel* second = nullptr;
+    };
+    using Key = std::pair<QString, QMetaObject const*>;
+    QHash<Key, Pair> byName;
+    QHash<Key, Pair> byCode;
+};
 
 namespace {
 
@@ -227,6 +239,7 @@ QString MVCModel::getListViewItemText()
 
 void MVCModel::doIndexAdd(MVCModel* child)
 {
+    pduplicates.reset();
     child->nChildSeq = ++nNextChildSeq;
     if (child->nOID > 0) {
         hashChildOID.insert(child->nOID, child);
@@ -241,6 +254,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
+    pduplicates.reset();
     if (child->nOID > 0)
         hashChildOID.remove(child->nOID, child);
     if (!child->stringName.isEmpty())
@@ -251,6 +265,7 @@ void MVCModel::doIndexRemove(MVCModel* child)
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
+    pduplicates.reset();
     if (!oldName.isEmpty())
         hashChildName.remove(oldName, child);
     if (!child->stringName.isEmpty())
@@ -270,6 +285,7 @@ void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 
 void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
 {
+    pduplicates.reset();
     if (!oldCode.isEmpty())
         hashChildCode.remove(oldCode, child);
     if (!child->stringCode.isEmpty())
@@ -411,35 +427,53 @@ QString MVCModel::getPathString(MVCModel const* root) const
     return ids.join(QLatin1Char(','));
 }
 
+MVCModel::DuplicateIndex const& MVCModel::getDuplicateIndex() const
+{
+    if (pduplicates)
+        return *pduplicates;
+    pduplicates = std::make_unique<DuplicateIndex>();
+    // Named children in child order (their sequence), unnamed ones in the
+    // order of children().
+    auto note = [](QHash<DuplicateIndex::Key, DuplicateIndex::Pair>& hash, QString const& key, MVCModel* m) {
+        DuplicateIndex::Pair& pair = hash[DuplicateIndex::Key(key, m->metaObject())];
+        bool const ordered = !key.isEmpty();
+        if (!pair.first) {
+            pair.first = m;
+        } else if (ordered && m->nChildSeq < pair.first->nChildSeq) {
+            pair.second = pair.first;
+            pair.first = m;
+        } else if (!pair.second || (ordered && m->nChildSeq < pair.second->nChildSeq)) {
+            pair.second = m;
+        }
+    };
+    for (QObject* child : children()) {
+        MVCModel* m = qobject_cast<MVCModel*>(child);
+        if (!m)
+            continue;
+        note(pduplicates->byName, m->stringName, m);
+        note(pduplicates->byCode, m->stringCode, m);
+    }
+    return *pduplicates;
+}
+
 MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) const
 {
     if (!obj)
         return nullptr;
-    char const* cls = obj->metaObject()->className();
-    auto sibling = [&](QMultiHash<QString, MVCModel*> const& hash, QString const& key,
-                       QString (MVCModel::*field)() const) -> MVCModel* {
-        if (key.isEmpty()) {
-            for (QObject* child : children()) {
-                MVCModel* m = qobject_cast<MVCModel*>(child);
-                if (m && m != obj && (m->*field)().isEmpty() && qstrcmp(m->metaObject()->className(), cls) == 0)
-                    return m;
-            }
-            return nullptr;
-        }
-        for (MVCModel* m : inChildOrder(hash.values(key)))
-            if (m != obj && qstrcmp(m->metaObject()->className(), cls) == 0)
-                return m;
-        return nullptr;
+    DuplicateIndex const& index = getDuplicateIndex();
+    auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
+        DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
+        return pair.first != obj ? pair.first : pair.second;
     };
     MVCModel* found = nullptr;
     if (nameFlag) {
-        if (MVCModel* m = sibling(hashChildName, obj->getName(), &MVCModel::getName)) {
+        if (MVCModel* m = sibling(index.byName, obj->getName())) {
             *nameFlag = true;
             found = m;
         }
     }
     if (codeFlag) {
-        if (MVCModel* m = sibling(hashChildCode, obj->getCode(), &MVCModel::getCode)) {
+        if (MVCModel* m = sibling(index.byCode, obj->getCode())) {
             *codeFlag = true;
             if (!found)
                 found = m;
@@ -553,18 +587,19 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
     int line = -1;
     int column = -1;
     MVCModelFile::getPosition(*element, &line, &column);
-    QString message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size %5")
-                          .arg(line)
-                          .arg(column)
-                          .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
-    // Said once: the document reports its load errors; only an object outside
+    QString const message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size (%5), "
+                                           "read as it stands")
+                                .arg(line)
+                                .arg(column)
+                                .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
+    // Said once: the document reports its load warnings; only an object outside
     // one reports on the channel.
     if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
-        file->doReportLoadError(message);
+        file->doReportLoadWarning(message);
     else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
-        self->doReportLoadError(message);
+        self->doReportLoadWarning(message);
     else
-        Diagnostics::report(Diagnostics::Severity::Error, "MVCModel", __LINE__, QStringLiteral("ERROR: ") + message);
+        Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__, message);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -578,7 +613,7 @@ void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribu
 }
 
 bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
-                                    enumLongTextRead read, bool* ok)
+                                    enumLongTextRead read)
 {
     // The size attribute's name, built on the stack: this runs for every
     // long text of every object read.
@@ -603,10 +638,10 @@ bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribu
     if (read == LongTextWithSize && textNode.isNull())
         return false;
     bool decoded = false;
-    *text = getDecoded(textNode.value(), sizeNode.value().toULong(), &decoded);
+    QString const raw = textNode.value();
+    *text = getDecoded(raw, sizeNode.value().toULong(), &decoded);
     if (!decoded) {
-        if (ok)
-            *ok = false;
+        *text = getDecodedLeniently(raw);
         doReportMalformed(element, attribute);
     }
     return true;
@@ -616,19 +651,18 @@ bool MVCModel::doLoad(QDomElement* element)
 {
     if (!element)
         return false;
-    bool ok = true;
     setOID(element->attribute(QStringLiteral("OID")).toInt());
     setName(element->attribute(QStringLiteral("Name")));
     stringSchema = element->attribute(QStringLiteral("Schema"));
     setCode(element->attribute(QStringLiteral("Code")));
-    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain, &ok);
+    getLongTextAttribute(element, QStringLiteral("Comment"), &stringComment, LongTextOrPlain);
     bCreateSQLCreate = element->attribute(QStringLiteral("ExcludeCreate")) != QLatin1String("1");
     bCreateSQLDrop = element->attribute(QStringLiteral("ExcludeDrop")) != QLatin1String("1");
     bCreateSQLCreateManual = element->attribute(QStringLiteral("CreateManual")) == QLatin1String("1");
     bCreateSQLDropManual = element->attribute(QStringLiteral("DropManual")) == QLatin1String("1");
-    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain, &ok);
-    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain, &ok);
-    return ok;
+    getLongTextAttribute(element, QStringLiteral("CreateManualText"), &stringCreateManual, LongTextOrPlain);
+    getLongTextAttribute(element, QStringLiteral("DropManualText"), &stringDropManual, LongTextOrPlain);
+    return true;
 }
 
 void MVCModel::doSave(MVCModel* other)
@@ -711,6 +745,29 @@ QString MVCModel::getDecoded(QString const& text, unsigned long size, bool* ok)
     return good ? decoded : QString();
 }
 
+QString MVCModel::getDecodedLeniently(QString const& text)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar const c = text.at(i);
+        int value = 0;
+        bool escape = c == QLatin1Char('%') && i + 4 < text.size();
+        for (int k = 1; escape && k <= 4; ++k) {
+            int const digit = hexValue(text.at(i + k));
+            escape = digit >= 0;
+            value = value * 16 + digit;
+        }
+        if (escape) {
+            decoded += QChar(static_cast<char16_t>(value));
+            i += 4;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
+}
+
 namespace {
 
 // Whether a CDATA section carries the text unchanged.
@@ -766,13 +823,18 @@ void MVCModel::doPreSave()
 
 void MVCModel::doPostLoad(bool) {}
 
+QStringList const& MVCModel::getValidationSeverities()
+{
+    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
+                                        QStringLiteral("Error")};
+    return severities;
+}
+
 void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& severity)
 {
     if (!property)
         return;
-    static QStringList const severities{QString(), QStringLiteral("Information"), QStringLiteral("Warning"),
-                                        QStringLiteral("Error")};
-    property->setChoices(severities);
+    property->setChoices(getValidationSeverities());
     property->setValue(severity);
 }
 

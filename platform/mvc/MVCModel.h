@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 #include "VTLObjectPathItem.h"
 #include "VTLProperty.h"
 
@@ -162,9 +164,12 @@ public:
     // The plain text; ok (when given) is false when the text is malformed or
     // its length differs from size, and the answer is then empty.
     static QString getDecoded(QString const& text, unsigned long size, bool* ok = nullptr);
+    // The text with each well-formed escape decoded and the rest kept as it
+    // stands, whatever its length.
+    static QString getDecodedLeniently(QString const& text);
 
-    // Reports a long-text attribute whose text does not match its size to
-    // the document being read (the load then fails).
+    // Warns that a long-text attribute does not match its size (the text is
+    // then read as it stands).
     void doReportMalformed(QDomElement const* element, QString const& attribute);
 
     // What a long text is read from.
@@ -178,10 +183,11 @@ public:
     static void setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
                                      bool evenEmpty = false);
     // Reads a long text into text and answers whether it did (text keeps its
-    // value otherwise). A text that does not match its size is reported with
-    // doReportMalformed, read as empty and clears ok (when given).
+    // value otherwise). A size that is not a number counts as 0; a text that
+    // does not match its size is read leniently and reported with
+    // doReportMalformed.
     bool getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
-                              enumLongTextRead read = LongTextWithSize, bool* ok = nullptr);
+                              enumLongTextRead read = LongTextWithSize);
 
     // A comment kept as a CDATA child of element; one that a CDATA section
     // would break or change ("]]>", carriage returns, characters XML cannot
@@ -197,6 +203,8 @@ public:
 
     // Validation.
     static void doInitValidationProperty(VTLProperty* property, QString const& severity);
+    // The severities a rule may have: "" (off), "Information", "Warning", "Error".
+    static QStringList const& getValidationSeverities();
     virtual void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path);
     // Reports a finding of this object: signalMessageValidate here, and
     // signalMessageValidateAll on its document, so that a host takes every
@@ -259,6 +267,10 @@ private:
     static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
                        int depth) const;
+    // The first two children of each name and class and of each code and
+    // class, for getDuplicate; made on demand, dropped when the keys change.
+    struct DuplicateIndex;
+    DuplicateIndex const& getDuplicateIndex() const;
 
     int nOID = 0;
     int nNextOID = 1;
@@ -293,6 +305,7 @@ private:
     QMultiHash<int, MVCModel*> hashChildOID;
     QMultiHash<QString, MVCModel*> hashChildName;
     QMultiHash<QString, MVCModel*> hashChildCode;
+    mutable std::unique_ptr<DuplicateIndex> pduplicates;
 };
 
 Q_DECLARE_METATYPE(VTLObjectPathList)

@@ -332,7 +332,7 @@ QDomElement MVCModelFile::getDocumentElement(QDomDocument const& doc)
 
 bool MVCModelFile::doLoadDocument(QDomElement* element, QString* error)
 {
-    listLoadErrors.clear();
+    clearLoadErrors();
     bool ok = doLoad(element) && listLoadErrors.isEmpty();
     bLoadedFromFile = true;
     setModified(false);

@@ -239,11 +239,6 @@ TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
          "names no database module"},
         {"nomodel.pmx", "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"></ModelFile>\n",
          "holds no model"},
-        // Read to the end but broken inside: nothing of it may be saved.
-        {"badtext.pmx",
-         "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"><SQLiteModel Name=\"x\" "
-         "Description=\"abc\" DescriptionSize=\"10\"/></ModelFile>\n",
-         "does not match its size"},
         {"missing.pmx", QByteArray(), "no such file"},
     };
     for (Case const& c : cases) {
@@ -275,6 +270,23 @@ TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
     // A malformed file names the line and column of the fault.
     ProcessResult const result = pmtool({QStringLiteral("info"), path(QStringLiteral("notxml.pmx"))});
     EXPECT_TRUE(result.err.contains(path(QStringLiteral("notxml.pmx")).toUtf8() + ":1:")) << result.err.constData();
+}
+
+TEST_F(PMToolTest, ALongTextThatDoesNotMatchItsSizeLoadsWithAWarning)
+{
+    QString const file = path(QStringLiteral("badtext.pmx"));
+    testsupport::writeFile(file, "<?xml version=\"1.0\"?>\n<ModelFile Version=\"1\" Module=\"sqlite\"><SQLiteModel "
+                                 "Name=\"x\" Description=\"abc\" DescriptionSize=\"10\"/></ModelFile>\n");
+    ProcessResult const result = pmtool({QStringLiteral("info"), file});
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_TRUE(result.err.contains("attribute Description of <SQLiteModel> does not match its size (10)"))
+        << result.err.constData();
+    EXPECT_FALSE(result.out.contains("does not match")) << result.out.constData();
+
+    QString const out = path(QStringLiteral("badtext-out.pmx"));
+    ASSERT_EQ(pmtool({QStringLiteral("resave"), file, QStringLiteral("-o"), out}).exitCode, 0);
+    QByteArray const saved = testsupport::readFile(out);
+    EXPECT_TRUE(saved.contains("Description=\"abc\" DescriptionSize=\"3\"")) << saved.constData();
 }
 
 TEST_F(PMToolTest, FailedSaveLeavesNoFile)

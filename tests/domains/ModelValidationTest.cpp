@@ -1,6 +1,7 @@
 #include "TestModel.h"
 
 #include "Diagnostics.h"
+#include "PMObjectPath.h"
 
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
@@ -8,6 +9,8 @@
 #include "PMKey.h"
 #include "PMRefExpression.h"
 #include "PMTableBase.h"
+
+#include "Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -342,27 +345,151 @@ TEST(ModelValidationXml, ARuleHeldTwiceKeepsBothSeverities)
     EXPECT_EQ(saveText(second.model), text);
 }
 
-TEST(ModelValidationXml, StoredRulesThatNoLevelGathersSurviveOpenAndSave)
+// The rule texts and severities of the "Validation" element of a saved model.
+QList<QPair<QString, QString>> savedRules(PMModel* model)
+{
+    QDomDocument saved;
+    EXPECT_TRUE(saved.setContent(saveText(model)));
+    QList<QPair<QString, QString>> rules;
+    QDomElement validation =
+        saved.documentElement().firstChildElement().firstChildElement(QStringLiteral("Validation"));
+    for (QDomElement rule = validation.firstChildElement(); !rule.isNull(); rule = rule.nextSiblingElement())
+        rules.append({rule.attribute(QStringLiteral("Name")), rule.attribute(QStringLiteral("Value"))});
+    return rules;
+}
+
+TEST(ModelValidationXml, StoredRulesThatNoClassDeclaresAreCarriedButNeverLive)
 {
     QString const file = QStringLiteral(
         "<ModelFile><TestModel OID=\"1\" Name=\"M\"><Validation>"
         "<Rule Name=\"Legacy check gone\" Value=\"Warning\"/>"
+        "<Rule Name=\"Table column missing\" Value=\"Error\"/>"
         "<Rule Name=\"Model name missing\" Value=\"Error\"/>"
         "</Validation></TestModel></ModelFile>");
+    QList<QPair<QString, QString>> const carried = {{"Legacy check gone", "Warning"}, {"Table column missing", "Error"}};
     Project project;
-    bool const ok = loadText(&project, file);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(ruleNames(project.model), QStringList({"Legacy check gone", "Model name missing"}));
-    EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Legacy check gone")),
-              QStringLiteral("Warning"));
+    ASSERT_TRUE(loadText(&project, file));
+    PMModel* model = project.model;
+    EXPECT_EQ(ruleNames(model), QStringList({"Model name missing"}));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Legacy check gone")), QString());
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
+    EXPECT_EQ(savedRules(model), (QList<QPair<QString, QString>>{{"Model name missing", "Error"}} + carried));
 
-    QDomDocument saved;
-    ASSERT_TRUE(saved.setContent(saveText(project.model)));
-    QDomElement validation =
-        saved.documentElement().firstChildElement().firstChildElement(QStringLiteral("Validation"));
-    QDomElement rule = validation.firstChildElement(QStringLiteral("Rule"));
-    EXPECT_EQ(rule.attribute(QStringLiteral("Name")), QStringLiteral("Legacy check gone"));
-    EXPECT_EQ(rule.attribute(QStringLiteral("Value")), QStringLiteral("Warning"));
+    // Read again, and with a level's rules: still once each, still not live.
+    QString const saved = saveText(model);
+    Project again;
+    ASSERT_TRUE(loadText(&again, saved));
+    ASSERT_TRUE(loadText(&again, saved));
+    EXPECT_EQ(saveText(again.model), saved);
+    again.model->doApplyValidationLevel(MVCModel::ValidationMedium);
+    EXPECT_EQ(again.model->getValidationList().size(), 110u);
+    EXPECT_EQ(again.model->getValidationPropertyValue(QStringLiteral("Table column missing")), QString());
+    QList<QPair<QString, QString>> const rules = savedRules(again.model);
+    ASSERT_EQ(rules.size(), 112);
+    EXPECT_EQ(rules.mid(110), carried);
+
+    // So a table without columns reports its missing primary key, not the undeclared rule.
+    PMTableNormal* table = again.model->getNewTable(QPoint(0, 0));
+    table->setName(QStringLiteral("T"));
+    FindingRecorder recorder(table);
+    table->doValidate(VTLObjectPathItem::TypeObject, PMObjectPath::fromObject(table, again.model));
+    EXPECT_TRUE(recorder.texts().contains(QStringLiteral("Information: Table primary key missing")))
+        << qPrintable(recorder.texts().join(QLatin1Char('\n')));
+    for (QString const& text : recorder.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Table column missing"))) << qPrintable(text);
+}
+
+TEST(ModelValidationXml, ReadingTheSameElementAgainAddsNothing)
+{
+    Project first;
+    first.model->getValidations(MVCModel::ValidationLow);
+    first.model->getValidations(MVCModel::ValidationHigh);
+    first.model->setValidationPropertyValue(QStringLiteral("Domain not used"), QStringLiteral("Error"));
+    QDomDocument doc;
+    QDomElement parent = doc.createElement(QStringLiteral("M"));
+    first.model->doSaveValidation(&doc, &parent);
+    QDomElement validation = parent.firstChildElement(QStringLiteral("Validation"));
+
+    // An empty list, the Medium rules, and a list holding every rule twice.
+    struct Case {
+        char const* label;
+        int gathers;
+        std::size_t size;
+    };
+    Case const cases[] = {{"empty", 0, 220u}, {"Medium", 1, 220u}, {"twice", 2, 220u}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.label);
+        Project project;
+        for (int i = 0; i < c.gathers; ++i)
+            project.model->getValidations(MVCModel::ValidationMedium);
+        project.model->doLoadValidation(&validation);
+        QStringList const values = ruleValues(project.model);
+        project.model->doLoadValidation(&validation);
+        project.model->doLoadValidation(&validation);
+        EXPECT_EQ(project.model->getValidationList().size(), c.size);
+        EXPECT_EQ(ruleValues(project.model), values);
+        EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+    }
+}
+
+// A module that refines the setter sees every severity read.
+class RefinedSetterModel : public TestModel {
+public:
+    using TestModel::TestModel;
+    void setValidationPropertyValue(QString const& rule, QString const& severity) override
+    {
+        calls.append(rule + QLatin1Char('=') + severity);
+        TestModel::setValidationPropertyValue(rule, severity);
+    }
+    QStringList calls;
+};
+
+TEST(ModelValidationXml, ReadingGoesThroughTheSetter)
+{
+    struct {
+        std::unique_ptr<MVCContainer> folder{new MVCContainer(nullptr, "Project")};
+        RefinedSetterModel* model = new RefinedSetterModel(folder.get());
+    } project;
+    project.model->getValidations(MVCModel::ValidationMedium);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<Validation><Rule Name=\"Model name missing\" Value=\"\"/>"
+                                              "<rule name=\"Model author missing\" value=\"Error\"/></Validation>")));
+    QDomElement element = doc.documentElement();
+    project.model->doLoadValidation(&element);
+    EXPECT_EQ(project.model->calls, (QStringList{"Model name missing=", "Model author missing=Error"}));
+    EXPECT_EQ(project.model->getValidationPropertyValue(QStringLiteral("Model author missing")), QStringLiteral("Error"));
+}
+
+TEST(ModelValidationXml, ASeverityThatIsNoneOfTheLevelsIsReportedOnceAndTheDefaultKept)
+{
+    Project project;
+    PMModel* model = project.model;
+    model->getValidations(MVCModel::ValidationMedium);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<Validation>"
+                                              "<Rule Name=\"Model name missing\" Value=\"Bogus\"/>"
+                                              "<Rule Name=\"Model author missing\" Value=\"error\"/>"
+                                              "<Rule Name=\"Domain not used\" Value=\"Error\"/>"
+                                              "</Validation>")));
+    QDomElement element = doc.documentElement();
+    Diagnostics::Capture capture;
+    model->doLoadValidation(&element);
+    ASSERT_EQ(capture.texts().size(), 2) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(capture.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
+    EXPECT_TRUE(capture.texts().at(0).contains(QStringLiteral("\"Model name missing\" has the severity \"Bogus\"")))
+        << qPrintable(capture.texts().at(0));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Warning"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model author missing")), QStringLiteral("Information"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+
+    // Choosing a level applies the file again, without a second report.
+    model->doApplyValidationLevel(MVCModel::ValidationHigh);
+    EXPECT_EQ(capture.texts().size(), 2);
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
+    EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
+    for (auto const& [name, value] : savedRules(model))
+        EXPECT_TRUE(MVCModel::getValidationSeverities().contains(value)) << qPrintable(name + "=" + value);
 }
 
 TEST(ModelValidationXml, ReadingChangesHeldRulesAndAcceptsTheOlderNames)

@@ -445,8 +445,8 @@ TEST(ModelFileOpen, SlotOpenReplacesTheContentOnlyWhenTheFileLoads)
         PMModelDocument::Result result;
         ASSERT_TRUE(PMModelDocument::save(other.model, good, &result));
         QByteArray broken = testsupport::readFile(good);
-        // Well-formed, but a long text that does not match its size.
-        broken.replace("<PMColumn ", "<PMColumn Comment=\"abc\" CommentSize=\"9\" ");
+        // Cut after some objects: the stream fails part-way through the load.
+        broken.truncate(broken.lastIndexOf("<PMTableNormal "));
         testsupport::writeFile(bad, broken);
     }
     Generated generated(2);

@@ -1,11 +1,14 @@
 #include "Diagnostics.h"
 #include "TestModel.h"
 
+#include "Diagnostics.h"
 #include "PMDataType.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 using namespace testcommon;
 
@@ -118,7 +121,22 @@ TEST(Grammar, LookUpByNameAndAlias)
     };
     for (Case const& c : cases)
         EXPECT_EQ(model.getDataType(c.name), c.expected) << qPrintable(c.name);
-    EXPECT_EQ(model.getDataTypes(), (QList<PMDataType*>{varchar, single, again, blank}));
+    EXPECT_EQ(model.getDataTypes(), (QList<PMDataType const*>{varchar, single, again, blank}));
+}
+
+TEST(Grammar, LookUpStaysTrueToTheRecords)
+{
+    // What the look-ups hand out cannot change a record behind the index.
+    TestModel model;
+    EXPECT_TRUE((std::is_same_v<decltype(model.getDataType(QString())), PMDataType const*>));
+    EXPECT_TRUE((std::is_same_v<decltype(model.getDataTypes()), QList<PMDataType const*>>));
+
+    // Changes go through the module's list and are seen by the next look-up.
+    PMDataType* type = addType(&model, {QStringLiteral("TEXT")}, QStringLiteral("TEXT"), false);
+    ASSERT_EQ(model.getDataType(QStringLiteral("text")), type);
+    model.getDataTypeList().first()->names = QStringList{QStringLiteral("CLOB")};
+    EXPECT_EQ(model.getDataType(QStringLiteral("TEXT")), nullptr);
+    EXPECT_EQ(model.getDataType(QStringLiteral("clob")), type);
 }
 
 TEST(Grammar, ParseDataType)
@@ -185,8 +203,8 @@ TEST(Grammar, SaveAndLoadRoundTrip)
 
     TestModel loaded;
     loaded.doLoadGrammar(&again);
-    QList<PMDataType*> before = model.getDataTypes();
-    QList<PMDataType*> after = loaded.getDataTypes();
+    QList<PMDataType const*> before = model.getDataTypes();
+    QList<PMDataType const*> after = loaded.getDataTypes();
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i]->names, before[i]->names);
@@ -218,10 +236,12 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
         "<Grammar><!-- a comment --><PMDataType Name=\"CHAR\" Name2=\"\" Syntax=\"CHAR(n)\" Description=\"fixed\" "
         "DescriptionSize=\"5\"/>text<DataType Name=\"X\"/><PMDataType Name=\"VARCHAR\" Name2=\"CHARACTER VARYING\"/>"
         "<PMDataType Syntax=\"BLOB\" Description=\"no size\"/><PMDataType Description=\"bad\" "
-        "DescriptionSize=\"x\"/></Grammar>")));
+        "DescriptionSize=\"x\"/><PMDataType Name=\"H\" Description=\"hello\" DescriptionSize=\"3\"/></Grammar>")));
     QDomElement element = doc.documentElement();
     Diagnostics::Capture debug;
     model.doLoadGrammar(&element);
+    // Each description that does not match its size is read as it stands, with a warning.
+    EXPECT_EQ(model.getLoadWarnings().size(), 3) << qPrintable(model.getLoadWarnings().join(QLatin1Char('\n')));
 
     ASSERT_EQ(debug.texts().size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[PMModel\\]\\[\\d+\\] Unknown XML tag \\(DataType\\)$"))
@@ -229,8 +249,9 @@ TEST(Grammar, LoadReplacesTheListAndSkipsOtherChildren)
                     .hasMatch())
         << qPrintable(debug.texts().first());
 
-    QList<PMDataType*> types = model.getDataTypes();
-    ASSERT_EQ(types.size(), 4);
+    QList<PMDataType const*> types = model.getDataTypes();
+    ASSERT_EQ(types.size(), 5);
+    EXPECT_EQ(types[4]->description, QStringLiteral("hello"));
     EXPECT_EQ(types[0]->names, QStringList{QStringLiteral("CHAR")});
     EXPECT_FALSE(types[0]->hasTwoNames);
     EXPECT_EQ(types[0]->syntax, QStringLiteral("CHAR(n)"));

@@ -77,7 +77,7 @@ TEST(ModelXml, NewModelElement)
     EXPECT_FALSE(saveDocument(&untyped, &doc2).hasAttribute(QStringLiteral("DatabaseType")));
 }
 
-TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
+TEST(ModelXml, MissingAttributesKeepCurrentValuesAndBadNumbersReadAsZero)
 {
     TestModel model;
     model.setCreateOption(0x3);
@@ -92,14 +92,35 @@ TEST(ModelXml, MissingOrBadAttributesKeepCurrentValues)
     EXPECT_EQ(model.getDatabaseName(), QStringLiteral("kept"));
     EXPECT_TRUE(model.getLoadedFromFile());
 
-    Diagnostics::Capture debug;
-    QDomDocument doc2;
-    QDomElement bad = parse(&doc2, QStringLiteral("<TestModel CreateFlags=\"x1\" DisplayFlags=\"\" DatabaseType=\"Other\"/>"));
-    EXPECT_TRUE(model.doLoad(&bad));
-    EXPECT_EQ(model.getCreateOption(), 0x3u);
-    EXPECT_EQ(model.getDisplayFlags(), 16);
-    EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
-    EXPECT_EQ(debug.texts().size(), 2);
+    // A number is read as an integer: a text that is not one gives 0, with a warning.
+    struct Case {
+        char const* attributes;
+        unsigned createFlags;
+        int displayFlags;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"CreateFlags=\"x1\" DisplayFlags=\"\"", 0u, 0, 2},
+        {"CreateFlags=\"abc\" DisplayFlags=\"5\"", 0u, 5, 1},
+        {"CreateFlags=\"9\" DisplayFlags=\"1.5\"", 9u, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        model.setCreateOption(0x3);
+        model.doClearDisplayFlag(0x7fffffff);
+        model.setDisplayFlag(16);
+        model.clearLoadErrors();
+        QDomDocument doc2;
+        QDomElement bad = parse(
+            &doc2, QStringLiteral("<TestModel %1 DatabaseType=\"Other\"/>").arg(QString::fromLatin1(c.attributes)));
+        EXPECT_TRUE(model.doLoad(&bad));
+        EXPECT_EQ(model.getCreateOption(), c.createFlags);
+        EXPECT_EQ(model.getDisplayFlags(), c.displayFlags);
+        EXPECT_EQ(model.getDatabaseType(), QStringLiteral("TestDB"));
+        QStringList const& warnings = model.getLoadWarnings();
+        EXPECT_EQ(warnings.size(), c.warnings) << qPrintable(warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("is not a number")));
+    }
 }
 
 TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
@@ -135,18 +156,37 @@ TEST(ModelXml, EveryAttributeRoundTripsThroughAFile)
     EXPECT_FALSE(loaded.isModified());
 }
 
-TEST(ModelXml, MalformedDescriptionFailsTheLoad)
+TEST(ModelXml, LongTextsThatDoNotMatchTheirSizeAreReadAsTheyStand)
 {
-    QDomDocument doc;
-    QDomElement element =
-        parse(&doc, QStringLiteral("<TestModel Description=\"abc\" DescriptionSize=\"7\" DisplayFlags=\"3\"/>"));
-    TestModel model;
-    Diagnostics::Capture out;
-    QString error;
-    EXPECT_FALSE(model.doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Description"))) << qPrintable(error);
-    EXPECT_TRUE(model.getDescription().isEmpty());
-    EXPECT_EQ(model.getDisplayFlags(), 3);
+    // No record is refused: the text is taken as it stands, with a warning.
+    struct Case {
+        char const* attributes;
+        char const* description;
+        char const* annotation;
+        int warnings;
+    };
+    Case const cases[] = {
+        {"Description=\"abc\" DescriptionSize=\"7\"", "abc", "", 1},
+        {"Description=\"hello\" DescriptionSize=\"3\" Annotation=\"x%0041\" AnnotationSize=\"abc\"", "hello", "xA", 2},
+        {"Description=\"50%\" DescriptionSize=\"3\"", "50%", "", 1},
+        {"Description=\"ok\" DescriptionSize=\"2\"", "ok", "", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        QDomElement element = parse(
+            &doc, QStringLiteral("<TestModel %1 DisplayFlags=\"3\"/>").arg(QString::fromLatin1(c.attributes)));
+        TestModel model;
+        Diagnostics::Capture out;
+        QString error;
+        EXPECT_TRUE(model.doLoadDocument(&element, &error)) << qPrintable(error);
+        EXPECT_EQ(model.getDescription(), QString::fromLatin1(c.description));
+        EXPECT_EQ(model.getAnnotation(), QString::fromLatin1(c.annotation));
+        EXPECT_EQ(model.getDisplayFlags(), 3);
+        QStringList const& warnings = model.getLoadWarnings();
+        EXPECT_EQ(warnings.size(), c.warnings) << qPrintable(warnings.join(QLatin1Char('\n')));
+        EXPECT_TRUE(out.texts().isEmpty()) << "said once, by the document";
+    }
 }
 
 TEST(ModelXml, EveryTagMakesItsObject)

@@ -80,14 +80,14 @@ TEST_F(SQLiteModelTest, DataTypesAreFoundByNameAndAlias)
         {"TIMESTAMP", "TIMESTAMP", "TIMESTAMP"},
     };
     for (Case const& c : cases) {
-        PMDataType* type = model->getDataType(QString::fromLatin1(c.lookup));
+        PMDataType const* type = model->getDataType(QString::fromLatin1(c.lookup));
         ASSERT_NE(type, nullptr) << c.lookup;
         EXPECT_EQ(type->names.first(), QString::fromLatin1(c.name)) << c.lookup;
         EXPECT_EQ(type->syntax, QString::fromLatin1(c.syntax)) << c.lookup;
     }
     EXPECT_EQ(model->getDataType(QStringLiteral("SERIAL")), nullptr);
 
-    const QList<PMDataType*> types = model->getDataTypes();
+    const QList<PMDataType const*> types = model->getDataTypes();
     EXPECT_GE(types.size(), 21);
     for (PMDataType const* type : types) {
         EXPECT_FALSE(type->description.isEmpty()) << qPrintable(type->names.first());

@@ -1,4 +1,5 @@
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "DLine.h"
 #include "DRectangle.h"
 #include "PlatformTestTypes.h"
@@ -304,7 +305,7 @@ TEST(DiagramFile, SaveAndReadBack)
     EXPECT_EQ(line->getPoints().last(), second->boundingRect().center());
 }
 
-TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
+TEST(DiagramFile, ObjectWithMismatchingLongTextLoadsWithAWarning)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -321,10 +322,60 @@ TEST(DiagramFile, ObjectWithMismatchingLongTextFailsTheLoad)
     QDomElement element = MVCModelFile::getDocumentElement(doc);
     MVCContainer project(nullptr, "other project");
     auto* loaded = new TDiagram(&project);
-    EXPECT_FALSE(loaded->doLoadDocument(&element, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
-    EXPECT_FALSE(error.contains(QStringLiteral("line -1"))) << error.toStdString();
-    EXPECT_EQ(loaded->getLoadErrors().size(), 1);
+    Diagnostics::Capture capture;
+    EXPECT_TRUE(loaded->doLoadDocument(&element, &error)) << error.toStdString();
+    EXPECT_TRUE(loaded->getLoadErrors().isEmpty());
+    QStringList const& warnings = loaded->getLoadWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(capture.texts().isEmpty()) << "said once, by the document";
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("Comment"))) << qPrintable(warnings.first());
+    EXPECT_FALSE(warnings.first().contains(QStringLiteral("line -1"))) << qPrintable(warnings.first());
+    QList<DObject*> const objects = loaded->getObjects();
+    ASSERT_EQ(objects.size(), 3);
+    EXPECT_EQ(objects.at(1)->getComment(), QStringLiteral("abc"));
+}
+
+TEST(DiagramFile, GeometryFromAFileIsKeptInRange)
+{
+    struct Case {
+        char const* attributes;
+        QRect expected;
+    };
+    Case const cases[] = {
+        {"X=\"20\" Y=\"30\" Width=\"40\" Height=\"50\"", QRect(20, 30, 40, 50)},
+        {"X=\"20\" Y=\"0\" Width=\"2147483647\" Height=\"2147483647\"", QRect(20, 0, 1000000, 1000000)},
+        {"X=\"-2147483648\" Y=\"2147483647\" Width=\"10\" Height=\"10\"", QRect(-1000000, 1000000, 10, 10)},
+        {"X=\"abc\" Y=\"99999999999\" Width=\"-5\" Height=\"0\"", QRect(7, 8, 9, 10)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(QStringLiteral("<DRectangle OID=\"1\" %1/>").arg(QString::fromLatin1(c.attributes))));
+        QDomElement element = doc.documentElement();
+        MVCContainer project(nullptr, "project");
+        auto* diagram = new TDiagram(&project);
+        auto* box = new DRectangle(QPoint(7, 8), diagram, "box");
+        box->setGeometry(QRect(7, 8, 9, 10));
+        box->doLoad(&element);
+        EXPECT_EQ(box->boundingRect(), c.expected);
+
+        // Saving and reading again gives the same box.
+        QDomDocument out;
+        QDomElement parent = out.createElement(QStringLiteral("P"));
+        QDomElement saved = box->doSave(&out, &parent, false);
+        auto* again = new DRectangle(QPoint(0, 0), diagram, "again");
+        again->doLoad(&saved);
+        EXPECT_EQ(again->boundingRect(), c.expected);
+    }
+
+    // The points of a line likewise.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<DLine OID=\"1\" Points=\"2147483647,-2147483648;5,6\"/>")));
+    QDomElement element = doc.documentElement();
+    MVCContainer project(nullptr, "project");
+    auto* line = new DLine(QPoint(0, 0), new TDiagram(&project), "line");
+    line->doLoad(&element);
+    EXPECT_EQ(line->getPoints(), QPolygon({QPoint(1000000, -1000000), QPoint(5, 6)}));
 }
 
 TEST(DiagramFile, CancelledSaveKeepsTheOldFile)

@@ -1,9 +1,12 @@
+#include "Diagnostics.h"
 #include "MVCContainer.h"
 #include "MVCControllerListViewItem.h"
 #include "MVCModelFile.h"
 #include "PlatformTestTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QDomDocument>
 #include <QPointer>
@@ -251,6 +254,52 @@ TEST(MVCModelQueries, GetDuplicateByNameAndCode)
         EXPECT_EQ(nameFlag, k.nameFound);
         EXPECT_EQ(codeFlag, k.codeFound);
     }
+}
+
+TEST(MVCModelQueries, GetDuplicateFollowsChangesOfTheSiblings)
+{
+    TBase p(nullptr);
+    MVCModel* a = new TBase(&p);
+    MVCModel* b = new TBase(&p);
+    MVCModel* c = new TBase(&p);
+    a->setName(QStringLiteral("x"));
+    b->setName(QStringLiteral("x"));
+    c->setName(QStringLiteral("y"));
+    bool flag = false;
+    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), b);
+    EXPECT_EQ(p.getDuplicate(b, &flag, nullptr), a);
+    EXPECT_EQ(p.getDuplicate(c, &flag, nullptr), nullptr);
+
+    // Each change of a name, a code or the children is seen by the next question.
+    struct Step {
+        char const* what;
+        std::function<void()> change;
+        MVCModel* asked;
+        bool byCode;
+        MVCModel* expected;
+    };
+    MVCModel* d = new TBase(&p);
+    Step const steps[] = {
+        {"rename b", [&] { b->setName(QStringLiteral("y")); }, c, false, b},
+        {"a alone now", [] {}, a, false, nullptr},
+        {"code a and c", [&] { a->setCode(QStringLiteral("k")); c->setCode(QStringLiteral("k")); }, c, true, a},
+        {"recode a", [&] { a->setCode(QStringLiteral("j")); }, c, true, nullptr},
+        {"d named y", [&] { d->setName(QStringLiteral("y")); }, d, false, b},
+        {"delete b", [&] { delete b; }, d, false, c},
+        {"reparent c", [&] { c->setParent(nullptr); }, d, false, nullptr},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        bool found = false;
+        EXPECT_EQ(p.getDuplicate(step.asked, step.byCode ? nullptr : &found, step.byCode ? &found : nullptr),
+                  step.expected);
+        EXPECT_EQ(found, step.expected != nullptr);
+    }
+    // A child named by its constructor.
+    MVCModel* e = new TBase(&p, "x");
+    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), e);
+    delete c;
 }
 
 TEST(MVCModelPaths, PathStringAndModelRoundTrip)
@@ -596,63 +645,66 @@ TEST(MVCModelEncoding, LongTextsRoundTripThroughXmlAttribute)
     }
 }
 
-TEST(MVCModelEncoding, MalformedEscapesFail)
+TEST(MVCModelEncoding, MalformedEscapesFailAndReadLenientlyAsTheyStand)
 {
     struct Case {
         char const* text;
         unsigned long size;
         bool ok;
         char const* expected;
+        char const* lenient;
     };
     Case const cases[] = {
-        {"%0041", 1, true, "A"},
-        {"x%0041%004A", 3, true, "xAJ"},
-        {"%004a", 1, true, "J"},
-        {"%zz", 1, false, ""},
-        {"%zz00", 1, false, ""},
-        {"%00", 1, false, ""},
-        {"%004", 1, false, ""},
-        {"ab%", 3, false, ""},
-        {"%", 1, false, ""},
-        {"%00g1", 1, false, ""},
-        {"a%-041", 2, false, ""},
+        {"%0041", 1, true, "A", "A"},
+        {"x%0041%004A", 3, true, "xAJ", "xAJ"},
+        {"%004a", 1, true, "J", "J"},
+        {"%0041", 4, false, "", "A"},
+        {"%zz", 1, false, "", "%zz"},
+        {"%zz00", 1, false, "", "%zz00"},
+        {"%00", 1, false, "", "%00"},
+        {"%004", 1, false, "", "%004"},
+        {"ab%", 3, false, "", "ab%"},
+        {"%", 1, false, "", "%"},
+        {"%00g1", 1, false, "", "%00g1"},
+        {"a%-041", 2, false, "", "a%-041"},
+        {"%zz%0042", 1, false, "", "%zzB"},
     };
     for (Case const& k : cases) {
         bool ok = !k.ok;
         QString decoded = MVCModel::getDecoded(QString::fromLatin1(k.text), k.size, &ok);
         EXPECT_EQ(ok, k.ok) << k.text;
         EXPECT_EQ(decoded, QString::fromLatin1(k.expected)) << k.text;
+        EXPECT_EQ(MVCModel::getDecodedLeniently(QString::fromLatin1(k.text)), QString::fromLatin1(k.lenient)) << k.text;
     }
 }
 
-TEST(MVCModelXml, MismatchingLongTextSizeIsALoadError)
+TEST(MVCModelXml, MismatchingLongTextSizeIsReadWithAWarning)
 {
     MVCModelFile file(nullptr, "file");
     TBase* table = new TBase(&file);
     TBase* column = new TBase(table);
 
     QDomDocument doc;
-    QDomElement bad = doc.createElement(QStringLiteral("TBase"));
-    bad.setAttribute(QStringLiteral("OID"), 3);
-    bad.setAttribute(QStringLiteral("Comment"), QStringLiteral("abc"));
-    bad.setAttribute(QStringLiteral("CommentSize"), QStringLiteral("5"));
-    doc.appendChild(bad);
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<TBase OID=\"3\"\n Comment=\"a%0062c\" CommentSize=\"5\"/>")));
+    QDomElement bad = doc.documentElement();
 
-    EXPECT_FALSE(column->doLoad(&bad));
-    EXPECT_EQ(column->getComment(), QString());
-    ASSERT_EQ(file.getLoadErrors().size(), 1);
-    EXPECT_TRUE(file.getLoadErrors().first().contains(QStringLiteral("Comment")));
+    Diagnostics::Capture capture;
+    EXPECT_TRUE(column->doLoad(&bad));
+    EXPECT_EQ(column->getComment(), QStringLiteral("abc"));
+    EXPECT_TRUE(file.getLoadErrors().isEmpty());
+    QStringList const& warnings = file.getLoadWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(capture.texts().isEmpty()) << "said once, by the document";
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("line 2, column "))) << qPrintable(warnings.first());
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("attribute Comment of <TBase> does not match its size (5)")))
+        << qPrintable(warnings.first());
 
     // The document's own element, read through the file's loader.
     QString error;
-    EXPECT_FALSE(file.doLoadDocument(&bad, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Comment"))) << error.toStdString();
-    EXPECT_FALSE(file.isModified());
-
-    bad.setAttribute(QStringLiteral("CommentSize"), QStringLiteral("3"));
-    EXPECT_TRUE(file.doLoadDocument(&bad, &error));
-    EXPECT_TRUE(file.getLoadErrors().isEmpty());
+    EXPECT_TRUE(file.doLoadDocument(&bad, &error)) << error.toStdString();
     EXPECT_EQ(file.getComment(), QStringLiteral("abc"));
+    EXPECT_EQ(file.getLoadWarnings().size(), 1);
+    EXPECT_TRUE(capture.texts().isEmpty());
 }
 
 TEST(MVCModelXml, LongTextAttributesWriteAndReadByMode)
@@ -676,7 +728,7 @@ TEST(MVCModelXml, LongTextAttributesWriteAndReadByMode)
         Mode mode;
         bool read;
         char const* expected; // the field after the call; it held "old"
-        bool malformed;
+        bool malformed;       // warned, read as it stands
     };
     Case const cases[] = {
         {"nothing, both needed", nullptr, nullptr, MVCModel::LongTextWithSize, false, "old", false},
@@ -694,7 +746,9 @@ TEST(MVCModelXml, LongTextAttributesWriteAndReadByMode)
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (Mode mode : modes) {
         all.push_back({"both", "p%0041", "2", mode, true, "pA", false});
-        all.push_back({"both, wrong size", "p%0041", "5", mode, true, "", true});
+        all.push_back({"both, wrong size", "p%0041", "5", mode, true, "pA", true});
+        all.push_back({"both, size not a number", "p%0041", "abc", mode, true, "pA", true});
+        all.push_back({"empty, size not a number", "", "abc", mode, true, "", false});
     }
     for (Case const& k : all) {
         SCOPED_TRACE(std::string(k.label) + " mode " + std::to_string(int(k.mode)));
@@ -706,11 +760,12 @@ TEST(MVCModelXml, LongTextAttributesWriteAndReadByMode)
         if (k.size)
             element.setAttribute(QStringLiteral("TextSize"), QString::fromLatin1(k.size));
         QString field = QStringLiteral("old");
-        bool ok = true;
-        EXPECT_EQ(object->getLongTextAttribute(&element, QStringLiteral("Text"), &field, k.mode, &ok), k.read);
+        Diagnostics::Capture capture;
+        EXPECT_EQ(object->getLongTextAttribute(&element, QStringLiteral("Text"), &field, k.mode), k.read);
         EXPECT_EQ(field, QString::fromLatin1(k.expected));
-        EXPECT_EQ(ok, !k.malformed);
-        EXPECT_EQ(file.getLoadErrors().size(), k.malformed ? 1 : 0);
+        EXPECT_EQ(file.getLoadWarnings().size(), k.malformed ? 1 : 0);
+        EXPECT_TRUE(capture.texts().isEmpty());
+        EXPECT_TRUE(file.getLoadErrors().isEmpty());
     }
 }
 

@@ -71,6 +71,32 @@ TEST_F(InheritTest, TwoLinesToOneBaseListItsNameOnce)
     EXPECT_EQ(d->getInheritedColumnNames({}), (QStringList{"k", "k", "u"}));
 }
 
+TEST_F(InheritTest, ABaseReachedTwiceGivesItsNamesTwice)
+{
+    // Only a table on the current branch ends the walk: D2 reached by two
+    // lines, or by both sides of a diamond, gives N's columns each time.
+    PMTableNormal* n = keyed(QStringLiteral("N"), {"a", "b"}, {"a"}, {"b"});
+    PMTableDerived* d2 = addDerived(model, QStringLiteral("D2"));
+    inherit(d2, n);
+    PMTableDerived* twice = addDerived(model, QStringLiteral("Twice"));
+    inherit(twice, d2);
+    inherit(twice, d2);
+    PMTableDerived* left = addDerived(model, QStringLiteral("L"));
+    PMTableDerived* right = addDerived(model, QStringLiteral("R"));
+    inherit(left, d2);
+    inherit(right, d2);
+    PMTableDerived* diamond = addDerived(model, QStringLiteral("Diamond"));
+    inherit(diamond, left);
+    inherit(diamond, right);
+
+    for (PMTableDerived* table : {twice, diamond}) {
+        SCOPED_TRACE(qPrintable(table->getName()));
+        EXPECT_EQ(table->getInheritedColumnNames({}), (QStringList{"a", "b", "a", "b"}));
+        EXPECT_EQ(table->getInheritedPrimaryColumnNames({}), (QStringList{"a", "a"}));
+        EXPECT_EQ(table->getInheritedForeignColumnNames({}), (QStringList{"b", "b"}));
+    }
+}
+
 TEST_F(InheritTest, InheritanceCycleEnds)
 {
     PMTableNormal* base = addTable(model, QStringLiteral("B"), {"k"});

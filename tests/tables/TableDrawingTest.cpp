@@ -210,6 +210,34 @@ TEST_F(TableDrawingTest, SizeFollowsTitleRowsAndKeys)
     EXPECT_EQ(table->boundingRect().height(), boldHeight + 8);
 }
 
+TEST_F(TableDrawingTest, HiddenColumnsDoNotWidenTheBox)
+{
+    PMTableNormal* table = addTable(model, QStringLiteral("T"), {"a"});
+    PMColumn* hidden = table->getNewColumn();
+    hidden->setName(QStringLiteral("a_hidden_column_with_a_very_long_name"));
+    hidden->setDataType(QStringLiteral("varchar"));
+    hidden->setHidden(true);
+    adjust(table);
+    int n = 0, t = 1, k = 1, titleW = 0;
+    {
+        QPainter painter(&image);
+        QFont bold = table->getFont();
+        bold.setWeight(QFont::Bold);
+        painter.setFont(bold);
+        titleW = painter.fontMetrics().horizontalAdvance(QStringLiteral("T"));
+        painter.setFont(table->getFont());
+        n = qMax(1, painter.fontMetrics().horizontalAdvance(QStringLiteral("a")));
+        int wn = 0, wt = 0, wk = 0;
+        table->getColumnWidths(&painter, &wn, &wt, &wk);
+        EXPECT_EQ(wn, n + 4);
+    }
+    EXPECT_EQ(table->boundingRect().width(), qMax(qMax(n + t + k + 12, 10), titleW) + 6);
+
+    table->getColumn(QStringLiteral("a"))->setHidden(true);
+    adjust(table);
+    EXPECT_EQ(table->boundingRect().width(), qMax(15, titleW) + 6) << "all columns hidden";
+}
+
 TEST_F(TableDrawingTest, MoreMarkUnderTheBoxAndFrameOnlyMode)
 {
     PMTableNormal* table = addTable(model, QStringLiteral("T"), {"a", "b"}, QPoint(20, 20));

@@ -241,6 +241,22 @@ TEST(TableXmlTest, ColumnAttributesOfOlderAndOddFiles)
     }
 }
 
+TEST(TableXmlTest, ColumnLongTextsThatDoNotMatchTheirSizeAreStillRead)
+{
+    Project project;
+    Diagnostics::Capture capture;
+    PMColumn* column = readColumn(
+        project.model, QStringLiteral("<PMColumn Name='a' Description='d%0041' DescriptionSize='abc' "
+                                      "ServerCheck='a&gt;0' ServerCheckSize='9'/>"));
+    EXPECT_EQ(column->getName(), QStringLiteral("a"));
+    EXPECT_EQ(column->getDescription(), QStringLiteral("dA"));
+    EXPECT_EQ(column->getServerCheck(), QStringLiteral("a>0"));
+    QStringList const& warnings = project.model->getLoadWarnings();
+    EXPECT_EQ(warnings.size(), 2) << qPrintable(warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("attribute Description of <PMColumn>")));
+    EXPECT_TRUE(capture.texts().isEmpty());
+}
+
 TEST(TableXmlTest, ColumnReadsValueListAndReportsStrangers)
 {
     Project project;
@@ -325,6 +341,37 @@ TEST(TableXmlTest, PreSaveGivesEveryChildAnObjectId)
     EXPECT_EQ(ids.size(), 4);
     EXPECT_EQ(kept->getOID(), 40);
     EXPECT_EQ(table->getChild(index->getOID()), index);
+}
+
+TEST(TableXmlTest, AFreshModelSavesTheSameTextTwice)
+{
+    // Index columns take their ids before their index writes "NextOID".
+    Project project;
+    PMTableNormal* table = addTable(project.model, QStringLiteral("T"), {"a", "b"});
+    PMIndex* index = table->getNewIndex();
+    index->setName(QStringLiteral("ix"));
+    index->getNewIndexColumn()->setName(QStringLiteral("a"));
+    index->getNewIndexColumn()->setName(QStringLiteral("b"));
+    PMKey* key = table->getNewKey(QStringLiteral("fk"), 4, nullptr);
+    PMRefExpression* pair = key->getNewRefExpression();
+    pair->setChildColumn(QStringLiteral("a"));
+    QString const first = saveText(project.model);
+    EXPECT_GT(pair->getOID(), 0);
+    EXPECT_EQ(saveText(project.model), first);
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(first));
+    QDomElement saved = doc.elementsByTagName(QStringLiteral("PMIndex")).item(0).toElement();
+    ASSERT_FALSE(saved.isNull());
+    int const next = saved.attribute(QStringLiteral("NextOID")).toInt();
+    QSet<int> ids;
+    for (QDomElement child = saved.firstChildElement(QStringLiteral("PMIndexColumn")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("PMIndexColumn"))) {
+        int const id = child.attribute(QStringLiteral("OID")).toInt();
+        EXPECT_LT(id, next);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 2);
 }
 
 TEST(TableXmlTest, DerivedTableKeepsItsKeys)
