@@ -241,31 +241,58 @@ void MVCModel::doIndexAdd(MVCModel* child)
 {
     pduplicates.reset();
     child->nChildSeq = ++nNextChildSeq;
-    if (child->nOID > 0) {
-        hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-            nNextOID = child->nOID + 1;
+    child->nOIDSeq = ++nNextOIDSeq;
+    ++nIndexedChildren;
+    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
+        nNextOID = child->nOID + 1;
+    if (bHashed) {
+        if (child->nOID > 0)
+            hashChildOID.insert(child->nOID, child);
+        if (!child->stringName.isEmpty())
+            hashChildName.insert(child->stringName, child);
+    } else if (nIndexedChildren > smallIndexSize) {
+        doIndexHash();
     }
-    if (!child->stringName.isEmpty())
-        hashChildName.insert(child->stringName, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.insert(child->stringCode, child);
+}
+
+void MVCModel::doIndexHash()
+{
+    // The object id look-up answers the child that took its id first: the
+    // hash's chain holds the latest first, so insert in the order taken.
+    ModelList byOID;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (!child)
+            continue;
+        if (child->nOID > 0)
+            byOID.append(child);
+        if (!child->stringName.isEmpty())
+            hashChildName.insert(child->stringName, child);
+    }
+    std::sort(byOID.begin(), byOID.end(),
+              [](MVCModel const* a, MVCModel const* b) { return a->nOIDSeq < b->nOIDSeq; });
+    for (MVCModel* child : std::as_const(byOID))
+        hashChildOID.insert(child->nOID, child);
+    bHashed = true;
 }
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
     pduplicates.reset();
+    --nIndexedChildren;
+    if (!bHashed)
+        return;
     if (child->nOID > 0)
         hashChildOID.remove(child->nOID, child);
     if (!child->stringName.isEmpty())
         hashChildName.remove(child->stringName, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.remove(child->stringCode, child);
 }
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
     pduplicates.reset();
+    if (!bHashed)
+        return;
     if (!oldName.isEmpty())
         hashChildName.remove(oldName, child);
     if (!child->stringName.isEmpty())
@@ -274,22 +301,20 @@ void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 
 void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 {
+    child->nOIDSeq = ++nNextOIDSeq;
+    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
+        nNextOID = child->nOID + 1;
+    if (!bHashed)
+        return;
     if (oldOID > 0)
         hashChildOID.remove(oldOID, child);
-    if (child->nOID > 0) {
+    if (child->nOID > 0)
         hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-            nNextOID = child->nOID + 1;
-    }
 }
 
-void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
+void MVCModel::doIndexRecode(MVCModel*, QString const&)
 {
     pduplicates.reset();
-    if (!oldCode.isEmpty())
-        hashChildCode.remove(oldCode, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.insert(child->stringCode, child);
 }
 
 void MVCModel::childEvent(QChildEvent* event)
@@ -341,7 +366,7 @@ ModelList MVCModel::getModels(QString const& name, QString const& schema, QStrin
     QByteArray cls = className.toLatin1();
     char const* clsName = className.isEmpty() ? nullptr : cls.constData();
     if (depth == 1 && !name.isEmpty()) {
-        for (MVCModel* m : inChildOrder(hashChildName.values(name)))
+        for (MVCModel* m : getChildrenNamed(name))
             if (matches(m, name, schema, clsName))
                 result.append(m);
         return result;
@@ -363,8 +388,19 @@ ModelList MVCModel::getUses(QString const& name, QString const& schema, QString 
 
 MVCModel* MVCModel::getChild(int oid) const
 {
-    ModelList found = hashChildOID.values(oid);
-    return found.isEmpty() ? nullptr : found.last();
+    if (bHashed) {
+        ModelList found = hashChildOID.values(oid);
+        return found.isEmpty() ? nullptr : found.last();
+    }
+    if (oid <= 0)
+        return nullptr;
+    MVCModel* first = nullptr;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (child && child->nOID == oid && (!first || child->nOIDSeq < first->nOIDSeq))
+            first = child;
+    }
+    return first;
 }
 
 ModelList MVCModel::inChildOrder(ModelList children)
@@ -377,7 +413,17 @@ ModelList MVCModel::inChildOrder(ModelList children)
 
 ModelList MVCModel::getChildrenNamed(QString const& name) const
 {
-    return inChildOrder(hashChildName.values(name));
+    if (bHashed)
+        return inChildOrder(hashChildName.values(name));
+    ModelList found;
+    if (name.isEmpty())
+        return found;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (child && child->stringName == name)
+            found.append(child);
+    }
+    return inChildOrder(found);
 }
 
 MVCModel* MVCModel::getModel(VTLObjectPathList const& path, unsigned int depth) const

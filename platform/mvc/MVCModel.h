@@ -259,6 +259,8 @@ private:
     void doIndexRename(MVCModel* child, QString const& oldName);
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
+    // Builds the hashes once the children outgrow a scan.
+    void doIndexHash();
     // Removes every link of the subtree that dies with this object.
     void doUnlinkAll();
     // Removes this object's own links on both sides.
@@ -277,6 +279,10 @@ private:
     // Position among the parent's children, for ordering hash look-ups.
     quint64 nChildSeq = 0;
     quint64 nNextChildSeq = 0;
+    // When the object took its id among the parent's children: the first
+    // to take an id is the one found by it.
+    quint64 nOIDSeq = 0;
+    quint64 nNextOIDSeq = 0;
     MVCControllerListViewItem* plistViewItem = nullptr;
     MVCEditor* peditor = nullptr;
     QString stringName;
@@ -301,10 +307,14 @@ private:
     bool bUnlinked = false;
     QString stringHighlight;
 
-    // Children by object id, name and code.
+    // Children by object id and name. A few children are scanned instead:
+    // the hashes cost more than a kilobyte each, and most parents (tables,
+    // folders) have a handful of children.
+    static constexpr int smallIndexSize = 16;
+    int nIndexedChildren = 0;
+    bool bHashed = false;
     QMultiHash<int, MVCModel*> hashChildOID;
     QMultiHash<QString, MVCModel*> hashChildName;
-    QMultiHash<QString, MVCModel*> hashChildCode;
     mutable std::unique_ptr<DuplicateIndex> pduplicates;
 };
 

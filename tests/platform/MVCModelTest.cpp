@@ -157,6 +157,87 @@ TEST(MVCModelQueries, GetChildFollowsRenumberingAndReparenting)
     EXPECT_EQ(p.getChild(7), nullptr);
 }
 
+// A parent with a few children scans them; one with many hashes them. Both
+// must answer alike: by id the child that took the id first, by name all of
+// them in child order.
+TEST(MVCModelQueries, FewAndManyChildrenAnswerAlike)
+{
+    TBase few(nullptr);
+    TBase many(nullptr);
+    for (int i = 0; i < 20; ++i) {
+        TBase* filler = make<TBase>(&many, "filler", QStringLiteral("filler%1").arg(i));
+        filler->setOID(1000 + i);
+    }
+    TBase elsewhere(nullptr);
+    struct Twin {
+        TBase* inFew;
+        TBase* inMany;
+    };
+    auto both = [&](char const* label, int oid, char const* name) {
+        Twin twin{make<TBase>(&few, label, QString::fromLatin1(name)), make<TBase>(&many, label, QString::fromLatin1(name))};
+        twin.inFew->setOID(oid);
+        twin.inMany->setOID(oid);
+        return twin;
+    };
+    auto check = [&](char const* step) {
+        SCOPED_TRACE(step);
+        for (int oid = -1; oid <= 4; ++oid) {
+            MVCModel* a = few.getChild(oid);
+            MVCModel* b = many.getChild(oid);
+            EXPECT_EQ(a ? a->objectName() : QString(), b ? b->objectName() : QString()) << "id " << oid;
+        }
+        for (char const* name : {"x", "y", "z", ""}) {
+            QString const text = QString::fromLatin1(name);
+            EXPECT_EQ(labels(few.getChildrenNamed(text)), labels(many.getChildrenNamed(text))) << name;
+            EXPECT_EQ(labels(few.getModels(text, QString(), QString(), 1)),
+                      labels(many.getModels(text, QString(), QString(), 1).mid(text.isEmpty() ? 20 : 0)))
+                << name;
+        }
+    };
+
+    Twin a = both("a", 1, "x");
+    Twin b = both("b", 1, "y");
+    Twin c = both("c", 2, "x");
+    Twin d = both("d", 0, "z");
+    check("built");
+    EXPECT_EQ(few.getChild(1), a.inFew);
+    for (TBase* m : {a.inFew, a.inMany})
+        m->setOID(3);
+    check("a renumbered away");
+    for (TBase* m : {a.inFew, a.inMany})
+        m->setOID(1);
+    check("a renumbered back, after b");
+    EXPECT_EQ(few.getChild(1), b.inFew);
+    for (TBase* m : {d.inFew, d.inMany})
+        m->setOID(1);
+    delete b.inFew;
+    delete b.inMany;
+    check("b deleted");
+    EXPECT_EQ(few.getChild(1), a.inFew);
+    for (TBase* m : {c.inFew, c.inMany})
+        m->setName(QStringLiteral("y"));
+    check("c renamed");
+    for (TBase* parent : {&few, &many}) {
+        TBase* e = make<TBase>(&elsewhere, "e", QStringLiteral("x"));
+        e->setOID(1);
+        e->setParent(parent);
+    }
+    check("e moved in");
+    delete a.inFew;
+    delete a.inMany;
+    check("a deleted");
+    EXPECT_EQ(few.getChild(1), d.inFew);
+
+    // Growing past the scan keeps every answer.
+    MVCModel* const before = few.getChild(1);
+    QString const named = labels(few.getChildrenNamed(QStringLiteral("x")));
+    for (int i = 0; i < 20; ++i)
+        make<TBase>(&few, "filler", QStringLiteral("filler%1").arg(i))->setOID(2000 + i);
+    EXPECT_EQ(few.getChild(1), before);
+    EXPECT_EQ(labels(few.getChildrenNamed(QStringLiteral("x"))), named);
+    EXPECT_EQ(few.getChild(2019)->getName(), QStringLiteral("filler19"));
+}
+
 TEST(MVCModelQueries, ChildrenNamedFollowRenamesInChildOrder)
 {
     TBase p(nullptr);
