@@ -4,7 +4,6 @@
 #include "PMDataType.h"
 #include "PMDependencyRow.h"
 #include "PMModel.h"
-#include "PMPropDomain.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
@@ -85,11 +84,6 @@ QPixmap PMDomain::getIcon() const
 MVCControllerListViewItem* PMDomain::getListViewItem(MVCControllerListView*)
 {
     return nullptr;
-}
-
-QWidget* PMDomain::getPropertiesWidget(QWidget* parent)
-{
-    return new PMPropDomain(this, parent);
 }
 
 void PMDomain::slotGoToView(VTLObjectPathList, unsigned int)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 #include "PMStoredLinks.h"
 #include "PMTypeFields.h"
@@ -15,7 +16,7 @@ class QTreeWidgetItem;
 // A named, reusable data type of the model: type text with arguments, value
 // constraints, checks and a value list. Columns take their type from it; it
 // may use business rules. Abstract: the database module writes its SQL.
-class PMDomain : public MVCModel {
+class PM_EXPORT PMDomain : public MVCModel {
     Q_OBJECT
 
 public:

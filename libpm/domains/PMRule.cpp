@@ -1,7 +1,6 @@
 #include "PMRule.h"
 
 #include "PMModel.h"
-#include "PMPropRule.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
@@ -29,11 +28,6 @@ void PMRule::setName(QString const& name)
 QPixmap PMRule::getIcon() const
 {
     return getPixmapFromCache(QStringLiteral("ruleIcon"));
-}
-
-QWidget* PMRule::getPropertiesWidget(QWidget* parent)
-{
-    return new PMPropRule(this, parent);
 }
 
 void PMRule::slotGoToView(VTLObjectPathList, unsigned int)

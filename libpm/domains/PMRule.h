@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include <list>
@@ -8,7 +9,7 @@ class PMModel;
 
 // A business rule: a kind, a client and a server expression. Any object of
 // the model may use rules; the rule itself uses nothing and has no SQL.
-class PMRule : public MVCModel {
+class PM_EXPORT PMRule : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 #include "PMStoredLinks.h"
 
@@ -12,7 +13,7 @@ class PMModel;
 class PMTableBase;
 
 // An index of a table with its index columns.
-class PMIndex : public MVCModel {
+class PM_EXPORT PMIndex : public MVCModel {
     Q_OBJECT
 
 public:

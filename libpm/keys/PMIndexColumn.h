@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include <list>
@@ -8,7 +9,7 @@ class PMIndex;
 
 // One column of an index; its name is the indexed table column's name, to
 // which it is linked at its first naming.
-class PMIndexColumn : public MVCModel {
+class PM_EXPORT PMIndexColumn : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 #include "PMStoredLinks.h"
 
@@ -16,7 +17,7 @@ class PMTableBase;
 
 // A primary, unique or foreign key of a table, with its column pairs; a
 // foreign key owns its reference line.
-class PMKey : public MVCModel {
+class PM_EXPORT PMKey : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include <list>
@@ -9,7 +10,7 @@ class PMReference;
 
 // A column pair of a key: a child column of the key's table and, for a
 // foreign key, the parent column it matches. Named "child -> parent".
-class PMRefExpression : public MVCModel {
+class PM_EXPORT PMRefExpression : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DLine.h"
 #include "PMStoredLinks.h"
 
@@ -15,7 +16,7 @@ class QTreeWidgetItem;
 
 // The reference line of a foreign key: it begins at the child table and
 // ends at the parent table. Its key is the first key among its users.
-class PMReference : public DLine {
+class PM_EXPORT PMReference : public DLine {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 class MVCModel;
 class QTreeWidgetItem;
 
@@ -9,6 +11,6 @@ namespace PMDependencyRow {
 // A row for object under parent: name, class name, address ("%ld"), object
 // id and the icon. With guard, null when the object already stands in the
 // row or one of its ancestors (a cycle).
-QTreeWidgetItem* getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard);
+PM_EXPORT QTreeWidgetItem* getDependencyRow(MVCModel* object, QTreeWidgetItem* parent, bool guard);
 
 } // namespace PMDependencyRow

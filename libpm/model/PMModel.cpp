@@ -2,21 +2,9 @@
 
 #include "Diagnostics.h"
 #include "PMDataType.h"
-#include "PMDomain.h"
-#include "PMFunction.h"
-#include "PMInherit.h"
 #include "PMModelDocument.h"
 #include "PMModelFactory.h"
 #include "PMModelPrivate.h"
-#include "PMProcedure.h"
-#include "PMReference.h"
-#include "PMRule.h"
-#include "PMSequence.h"
-#include "PMTableDerived.h"
-#include "PMTableNormal.h"
-#include "PMThreadControl.h"
-#include "PMTrigger.h"
-#include "PMView.h"
 
 #include <QDialog>
 #include <QPainter>
@@ -55,23 +43,9 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
 
 PMModel::~PMModel()
 {
-    if (d) {
-        if (d->pthreadControl) {
-            d->pthreadControl->stop();
-            d->pthreadControl->wait();
-            delete d->pthreadControl;
-            d->pthreadControl = nullptr;
-        }
-        delete d->ppainter;
-        d->ppainter = nullptr;
-        for (int i = 0; i < Private::kindCount; ++i) {
-            delete d->pprogress[i];
-            d->pprogress[i] = nullptr;
-            d->nCount[i] = 0;
-        }
-        delete d;
-        d = nullptr;
-    }
+    // The record stops the control thread first (reverse/PMModelReverse.cpp).
+    delete d;
+    d = nullptr;
     qDeleteAll(listDataTypes);
     listDataTypes.clear();
     bDataTypesIndexed = false;
@@ -336,49 +310,6 @@ MVCContainer* PMModel::getFolderTriggers()
 
 // ---- object creation ----------------------------------------------------------------
 
-MVCModel* PMModel::getNewObject(QPoint const& point)
-{
-    int const mode = getDrawMode();
-    if (mode >= 0 && mode <= PMFlags::DrawFrameworkLast)
-        return DDiagram::getNewObject(point);
-    switch (mode) {
-    case PMFlags::DrawTable:
-        return getNewTable(point);
-    case PMFlags::DrawView:
-        return getNewView(point);
-    case PMFlags::DrawReference: {
-        PMReference* reference = getNewReference(point);
-        if (!reference)
-            return nullptr;
-        if (reference->getOID() < 1)
-            if (MVCModel* owner = qobject_cast<MVCModel*>(reference->parent()))
-                reference->setOID(owner->getNextOID(true));
-        reference->setName(QStringLiteral("ref") + QString::number(reference->getOID()));
-        return reference;
-    }
-    case PMFlags::DrawTableDerived:
-        return getNewTableDerived(point);
-    case PMFlags::DrawInherit:
-        return getNewInherit(point);
-    default:
-        return nullptr;
-    }
-}
-
-PMInherit* PMModel::getNewInherit(QPoint const& point)
-{
-    PMInherit* inherit = new PMInherit(point, this, nullptr);
-    inherit->setListViewItem(getFolderInheritances()->getListViewItem());
-    return inherit;
-}
-
-PMRule* PMModel::getNewRule()
-{
-    PMRule* rule = new PMRule(this);
-    rule->setListViewItem(getFolderRules()->getListViewItem());
-    return rule;
-}
-
 PMTrigger* PMModel::getNewTrigger()
 {
     return nullptr;
@@ -456,20 +387,6 @@ QStringList PMModel::getDataTypesParsed()
     }
     parsed.prepend(QString(""));
     return parsed;
-}
-
-PMDomain* PMModel::getDomain(QString name, bool caseSensitive)
-{
-    if (!bDomainsIndexed) {
-        hashDomains.clear();
-        for (MVCModel* domain : getModels(QString(), QString(), QStringLiteral("PMDomain"), 1))
-            hashDomains[domain->getName().toLower()].append(domain);
-        bDomainsIndexed = true;
-    }
-    for (MVCModel* domain : hashDomains.value(name.toLower()))
-        if (!caseSensitive || domain->getName() == name)
-            return static_cast<PMDomain*>(domain);
-    return nullptr;
 }
 
 bool PMModel::doSaveGrammar(QDomDocument* doc, QDomElement* element)
@@ -654,68 +571,6 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
     return true;
 }
 
-bool PMModel::doLoadObject(MVCModel** object, bool* reused, QDomElement* element, bool pasting)
-{
-    if (DDiagram::doLoadObject(object, reused, element, pasting))
-        return true;
-    if (!element)
-        return false;
-
-    QString const tag = element->tagName();
-    QPoint const origin(0, 0);
-    MVCModel* made = nullptr;
-    if (tag == QLatin1String("PMTableNormal") || tag == QLatin1String("PMTable")) {
-        made = getNewTable(origin);
-    } else if (tag == QLatin1String("PMTableDerived")) {
-        made = getNewTableDerived(origin);
-    } else if (tag == QLatin1String("PMInherit")) {
-        made = getNewInherit(origin);
-    } else if (tag == QLatin1String("PMView")) {
-        made = getNewView(origin);
-    } else if (tag == QLatin1String("PMReference")) {
-        made = getNewReference(origin);
-    } else if (tag == QLatin1String("PMDomain") || tag == QLatin1String("PMRule")) {
-        if (pasting) {
-            if (MVCModel* existing = getModel(element)) {
-                if (object)
-                    *object = existing;
-                if (reused)
-                    *reused = true;
-                return true;
-            }
-        }
-        if (tag == QLatin1String("PMDomain"))
-            made = getNewDomain();
-        else
-            made = getNewRule();
-    } else if (tag == QLatin1String("PMProcedure")) {
-        made = getNewProcedure();
-    } else if (tag == QLatin1String("PMFunction")) {
-        made = getNewFunction();
-    } else if (tag == QLatin1String("PMTrigger")) {
-        made = getNewTrigger();
-    } else if (tag == QLatin1String("PMSequence")) {
-        made = getNewSequence();
-    } else if (tag == QLatin1String("Validation")) {
-        doLoadValidation(element);
-        return true;
-    } else if (tag == QLatin1String("Grammar")) {
-        doLoadGrammar(element);
-        return true;
-    } else {
-        return object && *object;
-    }
-
-    if (object)
-        *object = made;
-    if (!made)
-        return false;
-    if (reused)
-        *reused = false;
-    made->doLoad(element);
-    return true;
-}
-
 MVCModel* PMModel::getModel(QDomElement* element)
 {
     if (!element)
@@ -787,11 +642,4 @@ MVCModelFile* PMModel::getNewDocument()
 {
     PMModelFactory* factory = PMModelDocument::getFactory(getModule());
     return factory ? factory->getNewModel(nullptr) : nullptr;
-}
-
-void PMModel::doUpgrade()
-{
-    const ModelList references = getModels(QString(), QString(), QStringLiteral("PMReference"), 1);
-    for (MVCModel* reference : references)
-        static_cast<PMReference*>(reference)->doUpgrade();
 }

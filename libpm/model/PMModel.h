@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DDiagram.h"
 #include "MVCContainer.h"
 #include "PMFlags.h"
@@ -25,7 +26,7 @@ class PMView;
 // tables, views, reference and inheritance lines and its non-graphical
 // objects. Abstract: a database module supplies the database type, the
 // keywords and the factories of the kinds whose classes are abstract here.
-class PMModel : public DDiagram {
+class PM_EXPORT PMModel : public DDiagram {
     Q_OBJECT
 
 public:

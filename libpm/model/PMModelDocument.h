@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include "MVCModel.h"
 
 #include <QByteArray>
@@ -16,7 +18,7 @@ class QIODevice;
 // into a fresh model of the module it names, which is deleted again when the
 // file cannot be read, so a failed open leaves nothing behind. Errors and
 // warnings read "file:line:column: text".
-class PMModelDocument {
+class PM_EXPORT PMModelDocument {
 public:
     // The version of the model file format this library writes.
     static int const formatVersion = 1;

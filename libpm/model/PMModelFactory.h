@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "KoreInterface.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ class PMModel;
 
 // The plug-in factory of physical models; a database module derives its
 // model factory from it.
-class PMModelFactory : public kore::Interface {
+class PM_EXPORT PMModelFactory : public kore::Interface {
 public:
     ~PMModelFactory() override;
 

@@ -1,28 +1,11 @@
 #include "PMModel.h"
 
 #include "Diagnostics.h"
-#include "PMColumn.h"
-#include "PMDomain.h"
-#include "PMFunction.h"
-#include "PMIndex.h"
-#include "PMIndexColumn.h"
-#include "PMInherit.h"
-#include "PMKey.h"
 #include "PMObjectPath.h"
-#include "PMProcedure.h"
-#include "PMRefExpression.h"
-#include "PMReference.h"
-#include "PMRule.h"
-#include "PMSequence.h"
-#include "PMTableBase.h"
-#include "PMTrigger.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
-#include "PMView.h"
 
 #include <QSet>
-
-#include <iterator>
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include "VTLObjectPathItem.h"
 
 #include <QString>
@@ -10,10 +12,10 @@ class MVCModel;
 namespace PMObjectPath {
 
 // A stored path ("12,34") as object-id items; empty parts are dropped.
-VTLObjectPathList fromString(QString const& path);
+PM_EXPORT VTLObjectPathList fromString(QString const& path);
 
 // The objects from root down to object, each with its class, name and id
 // (from the top of the tree when root is not an ancestor).
-VTLObjectPathList fromObject(MVCModel* object, MVCModel const* root);
+PM_EXPORT VTLObjectPathList fromObject(MVCModel* object, MVCModel const* root);
 
 } // namespace PMObjectPath

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,6 @@ using Apply = std::function<void(QString const& tag, QString const& value)>;
 // Calls apply for each child of the panel's element, in document order. A
 // text without the element is shown in a warning box and applies nothing;
 // answers whether it was applied.
-bool doApply(QString const& xml, Apply const& apply);
+PM_EXPORT bool doApply(QString const& xml, Apply const& apply);
 
 } // namespace PMPropertyValues

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,7 +14,7 @@ class QDomElement;
 // The links an object's element stores as "Uses" children ("Path", "Class",
 // "Name"), held between reading the element and the model's post-load pass,
 // when they become uses and used-by links on both sides.
-class PMStoredLinks {
+class PM_EXPORT PMStoredLinks {
 public:
     struct Link {
         QString path;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ class QDomElement;
 // The fields that a domain and a column share: the data type with its
 // arguments, value constraints, checks, value list and texts, with their
 // XML attributes.
-struct PMTypeFields {
+struct PM_EXPORT PMTypeFields {
     QString dataType;
     QString dataTypeWithArgs;
     QString length;

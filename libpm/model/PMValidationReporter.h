@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "VTLObjectPathItem.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ class PMModel;
 // Reports the validation findings of one object as its validation messages.
 // A rule is on when the model gives it a severity; a named finding is the
 // rule followed by " (" + the object's name + ")".
-class PMValidationReporter {
+class PM_EXPORT PMValidationReporter {
 public:
     PMValidationReporter(PMModel* model, MVCModel* object, VTLObjectPathList const& path);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include "MVCModel.h"
 
 #include <list>
@@ -20,10 +22,10 @@ struct Default {
 
 // Appends a new rule per entry with its default for the level; levels
 // other than 0, 1 and 2 append nothing. The list's owner owns the rules.
-void doAppend(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list, Default const* rules, int count);
+PM_EXPORT void doAppend(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list, Default const* rules, int count);
 
 // The rules of the model and of every object kind for the level, appended
 // to list.
-void doGather(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
+PM_EXPORT void doGather(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
 } // namespace PMValidationRules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include "PMStoredLinks.h"
@@ -9,7 +10,7 @@
 class PMModel;
 
 // A stored procedure of the model; the database module supplies its SQL.
-class PMProcedure : public MVCModel {
+class PM_EXPORT PMProcedure : public MVCModel {
     Q_OBJECT
 
 public:

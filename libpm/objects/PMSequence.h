@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include "PMStoredLinks.h"
@@ -9,7 +10,7 @@
 class PMModel;
 
 // A sequence of the model; the database module supplies its SQL.
-class PMSequence : public MVCModel {
+class PM_EXPORT PMSequence : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 
 #include "PMStoredLinks.h"
@@ -9,7 +10,7 @@
 class PMModel;
 
 // A trigger of the model; the database module supplies its SQL.
-class PMTrigger : public MVCModel {
+class PM_EXPORT PMTrigger : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DRectangle.h"
 
 #include "PMStoredLinks.h"
@@ -9,7 +10,7 @@
 class PMModel;
 
 // A view box of the diagram; the database module supplies its SQL.
-class PMView : public DRectangle {
+class PM_EXPORT PMView : public DRectangle {
     Q_OBJECT
 
 public:

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QMutex>
 #include <QThread>
 
 // The control thread of a running reverse engineering.
-class PMThreadControl : public QThread {
+class PM_EXPORT PMThreadControl : public QThread {
     Q_OBJECT
 
 public:

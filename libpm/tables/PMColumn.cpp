@@ -5,7 +5,6 @@
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMModel.h"
-#include "PMPropStandIn.h"
 #include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
@@ -323,19 +322,7 @@ QString PMColumn::getDataTypeToDisplay()
     return text;
 }
 
-// ---- dialogs -------------------------------------------------------------------------
-
-QWidget* PMColumn::getPropertiesWidget(QWidget* parent)
-{
-    PMPropStandIn* dialog = new PMPropStandIn(QStringLiteral("Column (") + getName() + QLatin1Char(')'), parent);
-    dialog->setWindowIcon(QIcon(getIcon()));
-    return dialog;
-}
-
-QWidget* PMColumn::getColumnCheckWidget(QWidget* parent)
-{
-    return PMPropStandIn::getPage(QStringLiteral("Checks"), parent);
-}
+// ---- going to the object ------------------------------------------------------------
 
 void PMColumn::slotGoToView(VTLObjectPathList, unsigned int)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "MVCModel.h"
 #include "PMStoredLinks.h"
 #include "PMTypeFields.h"
@@ -14,7 +15,7 @@ class PMTableBase;
 
 // A column of a table: data type text with its arguments, an optional domain,
 // value constraints, key flags, checks and a value list.
-class PMColumn : public MVCModel {
+class PM_EXPORT PMColumn : public MVCModel {
     Q_OBJECT
 
 public:

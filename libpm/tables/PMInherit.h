@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DLine.h"
 
 #include <list>
@@ -10,7 +11,7 @@ class PMTableDerived;
 
 // The inheritance line: its begin is glued to the derived table, its end to
 // the base table, where the arrow is drawn.
-class PMInherit : public DLine {
+class PM_EXPORT PMInherit : public DLine {
     Q_OBJECT
 
 public:

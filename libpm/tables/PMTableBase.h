@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "DRectangle.h"
 #include "PMStoredLinks.h"
 #include "PMFlags.h"
@@ -19,7 +20,7 @@ class QTreeWidgetItem;
 // A table box of the physical model: its columns, indexes and keys are its
 // children, listed in the object tree under its own three folders.
 // Abstract: the database module supplies the column and index factories.
-class PMTableBase : public DRectangle {
+class PM_EXPORT PMTableBase : public DRectangle {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMExport.h"
 #include "PMTableBase.h"
 
 #include <QSet>
@@ -7,7 +8,7 @@
 // A table that inherits the columns of its base tables along inheritance
 // lines (begin glued here, end at the base). Abstract: the database module
 // supplies the factories.
-class PMTableDerived : public PMTableBase {
+class PM_EXPORT PMTableDerived : public PMTableBase {
     Q_OBJECT
 
 public:

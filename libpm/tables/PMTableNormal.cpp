@@ -1,7 +1,6 @@
 #include "PMTableNormal.h"
 
 #include "PMModel.h"
-#include "PMPropStandIn.h"
 
 PMTableNormal::PMTableNormal(QPoint const& point, PMModel* model, char const* name) : PMTableBase(point, model, name)
 {
@@ -15,7 +14,3 @@ QPixmap PMTableNormal::getIcon() const
     return getPixmapFromCache(QStringLiteral("tableIcon"));
 }
 
-QWidget* PMTableNormal::getPropertiesWidget(QWidget* parent)
-{
-    return new PMPropStandIn(QStringLiteral("Table (") + getName() + QLatin1Char(')'), parent);
-}

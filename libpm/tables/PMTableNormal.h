@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMExport.h"
 #include "PMTableBase.h"
 
 // An ordinary table. Abstract: the database module supplies the factories.
-class PMTableNormal : public PMTableBase {
+class PM_EXPORT PMTableNormal : public PMTableBase {
     Q_OBJECT
 
 public:

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMSQLiteExport.h"
 #include "PMColumn.h"
 
 // SQLite's column. No meta-object of its own: it is written and found as PMColumn.
-class SQLiteColumn : public PMColumn {
+class PMSQLITE_EXPORT SQLiteColumn : public PMColumn {
 public:
     explicit SQLiteColumn(PMTableBase* table);
     ~SQLiteColumn() override;

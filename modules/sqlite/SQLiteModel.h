@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PMSQLiteExport.h"
 #include "PMModel.h"
 
 // The SQLite model: an embedded database in one file, reached through the
 // SQLite 3 ODBC driver. Its own meta-object names the model element
 // ("SQLiteModel").
-class SQLiteModel : public PMModel {
+class PMSQLITE_EXPORT SQLiteModel : public PMModel {
     Q_OBJECT
 
 public:

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMSQLiteExport.h"
 #include "PMModelFactory.h"
 
 // Makes SQLite models; the module is recorded in model files as "sqlite".
-class SQLiteModelFactory : public PMModelFactory {
+class PMSQLITE_EXPORT SQLiteModelFactory : public PMModelFactory {
 public:
     SQLiteModelFactory();
     ~SQLiteModelFactory() override;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMSQLiteExport.h"
 #include "PMReference.h"
 
 // SQLite's reference. No meta-object of its own: it is written and found as PMReference.
-class SQLiteReference : public PMReference {
+class PMSQLITE_EXPORT SQLiteReference : public PMReference {
 public:
     SQLiteReference(QPoint const& point, PMModel* model);
     ~SQLiteReference() override;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMSQLiteExport.h"
 #include "PMTableNormal.h"
 
 // SQLite's table. No meta-object of its own: it is written and found as PMTableNormal.
-class SQLiteTable : public PMTableNormal {
+class PMSQLITE_EXPORT SQLiteTable : public PMTableNormal {
 public:
     SQLiteTable(QPoint const& point, PMModel* model);
     ~SQLiteTable() override;

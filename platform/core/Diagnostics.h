@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMCoreExport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,18 +18,18 @@ using Sink = std::function<void(Severity severity, QString const& text)>;
 
 // Directs every later message to sink; an empty sink restores the default.
 // Answers the sink that was in place.
-Sink setSink(Sink sink);
+PMCORE_EXPORT Sink setSink(Sink sink);
 
-void report(Severity severity, QString const& text);
+PMCORE_EXPORT void report(Severity severity, QString const& text);
 
 // "[source][line] text", the form of the libraries' own messages.
-void report(Severity severity, char const* source, int line, QString const& text);
+PMCORE_EXPORT void report(Severity severity, char const* source, int line, QString const& text);
 
 // Messages reported since the program started, per severity (for tests).
-int getCount(Severity severity);
+PMCORE_EXPORT int getCount(Severity severity);
 
 // Catches every message while it lives and restores the previous sink.
-class Capture {
+class PMCORE_EXPORT Capture {
 public:
     Capture();
     ~Capture();

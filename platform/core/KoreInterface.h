@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PMCoreExport.h"
+
 namespace kore {
 
 // Base of every plug-in interface the application loads.
-class Interface {
+class PMCORE_EXPORT Interface {
 public:
     virtual ~Interface();
 };

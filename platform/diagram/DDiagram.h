@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "DDiagramEditor.h"
 #include "MVCModelFile.h"
 
@@ -13,7 +14,7 @@ class QPainter;
 
 // A diagram document: its objects are the DObject children, drawn in child
 // order. Draw modes 0 to 7 are the framework's own shapes.
-class DDiagram : public MVCModelFile {
+class PMDIAGRAM_EXPORT DDiagram : public MVCModelFile {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "MVCEditor.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ class QScrollArea;
 
 // The drawing surface of a diagram editor: paints the diagram's objects and
 // turns clicks in a draw mode into new objects.
-class DDiagramEditorCanvas : public QWidget {
+class PMDIAGRAM_EXPORT DDiagramEditorCanvas : public QWidget {
     Q_OBJECT
 
 public:
@@ -31,7 +32,7 @@ private:
 };
 
 // The editor window of a diagram: the canvas in a scroll area.
-class DDiagramEditor : public MVCEditor {
+class PMDIAGRAM_EXPORT DDiagramEditor : public MVCEditor {
     Q_OBJECT
 
 public:

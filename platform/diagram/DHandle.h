@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "MVCModel.h"
 
 #include <QPoint>
@@ -11,7 +12,7 @@ class DLine;
 // A grip point of a diagram object. A line owns its begin and end handles;
 // a box owns one glue handle (type HandleGlue) per line end glued to it, and
 // the two handles name each other as partners.
-class DHandle : public MVCModel {
+class PMDIAGRAM_EXPORT DHandle : public MVCModel {
     Q_OBJECT
 
 public:

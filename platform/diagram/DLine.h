@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "DObject.h"
 
 #include <QPolygon>
 
 // A line on a diagram between two boxes: references, inheritance lines. The
 // begin and end handles can be glued to boxes; the points between are bends.
-class DLine : public DObject {
+class PMDIAGRAM_EXPORT DLine : public DObject {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "MVCModel.h"
 
 #include <QPoint>
@@ -10,7 +11,7 @@ class DHandle;
 class QPainter;
 
 // An object drawn on a diagram.
-class DObject : public MVCModel {
+class PMDIAGRAM_EXPORT DObject : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "DObject.h"
 
 #include <QRect>
 
 // A box on a diagram: tables, views, entities.
-class DRectangle : public DObject {
+class PMDIAGRAM_EXPORT DRectangle : public DObject {
     Q_OBJECT
 
 public:

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMDiagramExport.h"
 #include "DRectangle.h"
 
 // The framework's own shapes (draw modes 0 to 7).
-class DText : public DRectangle {
+class PMDIAGRAM_EXPORT DText : public DRectangle {
     Q_OBJECT
 public:
     DText(QPoint const& point, DDiagram* diagram, char const* name);
@@ -11,7 +12,7 @@ public:
     using DRectangle::doPaint;
 };
 
-class DTitle : public DRectangle {
+class PMDIAGRAM_EXPORT DTitle : public DRectangle {
     Q_OBJECT
 public:
     DTitle(QPoint const& point, DDiagram* diagram, char const* name);
@@ -19,7 +20,7 @@ public:
     using DRectangle::doPaint;
 };
 
-class DEllipse : public DRectangle {
+class PMDIAGRAM_EXPORT DEllipse : public DRectangle {
     Q_OBJECT
 public:
     DEllipse(QPoint const& point, DDiagram* diagram, char const* name);
@@ -27,7 +28,7 @@ public:
     using DRectangle::doPaint;
 };
 
-class DImage : public DRectangle {
+class PMDIAGRAM_EXPORT DImage : public DRectangle {
     Q_OBJECT
 public:
     DImage(QPoint const& point, DDiagram* diagram, char const* name);
@@ -35,7 +36,7 @@ public:
     using DRectangle::doPaint;
 };
 
-class DArc : public DRectangle {
+class PMDIAGRAM_EXPORT DArc : public DRectangle {
     Q_OBJECT
 public:
     DArc(QPoint const& point, DDiagram* diagram, char const* name);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PMMVCExport.h"
 #include "MVCModel.h"
 
 // A folder of the object tree: an object whose only content is its caption.
-class MVCContainer : public MVCModel {
+class PMMVC_EXPORT MVCContainer : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMMVCExport.h"
+
 #include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -7,7 +9,7 @@
 class MVCModel;
 
 // The object tree: a tree widget whose items stand for objects.
-class MVCControllerListView : public QTreeWidget {
+class PMMVC_EXPORT MVCControllerListView : public QTreeWidget {
     Q_OBJECT
 
 public:
@@ -15,7 +17,7 @@ public:
 };
 
 // An entry of the object tree standing for one object.
-class MVCControllerListViewItem : public QTreeWidgetItem {
+class PMMVC_EXPORT MVCControllerListViewItem : public QTreeWidgetItem {
 public:
     MVCControllerListViewItem(MVCModel* object, MVCControllerListViewItem* parent);
     MVCControllerListViewItem(MVCModel* object, MVCControllerListView* view);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PMMVCExport.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class MVCModel;
 
 // Base of an editor window that shows one object.
-class MVCEditor : public QWidget {
+class PMMVC_EXPORT MVCEditor : public QWidget {
     Q_OBJECT
 
 public:

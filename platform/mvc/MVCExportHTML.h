@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PMMVCExport.h"
+
 #include <QString>
 
 // The context of an HTML export: the chosen output directory.
-class MVCExportHTML {
+class PMMVC_EXPORT MVCExportHTML {
 public:
     explicit MVCExportHTML(QString const& directory = QString()) : stringDirectory(directory) {}
 

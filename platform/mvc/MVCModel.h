@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMMVCExport.h"
+
 #include <QBrush>
 #include <QDomDocument>
 #include <QDomElement>
@@ -32,7 +34,7 @@ using ModelList = QList<MVCModel*>;
 //
 // Children are indexed by object id and name, so that look-ups by path, by id
 // and by name do not walk the model.
-class MVCModel : public QObject {
+class PMMVC_EXPORT MVCModel : public QObject {
     Q_OBJECT
 
 public:

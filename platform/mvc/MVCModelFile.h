@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PMMVCExport.h"
 #include "MVCModel.h"
 
 class QXmlStreamWriter;
 
 // A document kept in a file of its own: the model file, whose root element
 // records which module opens it and holds the document's element.
-class MVCModelFile : public MVCModel {
+class PMMVC_EXPORT MVCModelFile : public MVCModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMMVCExport.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
@@ -12,7 +14,7 @@
 // maxDepth, a start tag with more than maxAttributes attributes. Text that
 // XML 1.0 cannot hold (an unpaired surrogate) is refused too. Every error
 // reads "file:line:column: text".
-class MVCModelFileReader {
+class PMMVC_EXPORT MVCModelFileReader {
 public:
     static int const maxDepth = 256;
     static int const maxAttributes = 10000;

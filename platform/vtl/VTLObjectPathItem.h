@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMVTLExport.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QPointer>
@@ -9,7 +11,7 @@ class QObject;
 
 // One step of an object's path from its model: either an object id
 // (TypeOID) or the object itself with its class name and name (TypeObject).
-class VTLObjectPathItem {
+class PMVTL_EXPORT VTLObjectPathItem {
 public:
     enum enumValueTypes { TypeNone = 0, TypeObject = 1, TypeName = 2, TypeOID = 3 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PMVTLExport.h"
+
 #include <QString>
 #include <QStringList>
 
 // A named value edited in a property sheet. Validation rules are properties of
 // type PropertyChoice named by the rule text, whose value is the severity.
-class VTLProperty {
+class PMVTL_EXPORT VTLProperty {
 public:
     enum PropertyType { PropertyText = 0, PropertyBool = 1, PropertyChoice = 2 };
 

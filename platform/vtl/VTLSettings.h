@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMVTLExport.h"
+
 #include <QBrush>
 #include <QPen>
 #include <QString>
@@ -9,7 +11,7 @@
 // "/Vantorel/PM/Defaults/Table/"; the store is a QSettings of the
 // organisation and application below, so tests can redirect it with
 // QSettings::setPath.
-class VTLSettings {
+class PMVTL_EXPORT VTLSettings {
 public:
     static QString const organisation;
     static QString const application;

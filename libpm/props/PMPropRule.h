@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QDialog>
 
 class PMRule;
@@ -7,7 +9,7 @@ class PMRule;
 // The rule's property dialog, titled "Rule (name)". Its pages come with
 // the dialogs of the non-graphical objects; until then it only shows the
 // title and applies nothing.
-class PMPropRule : public QDialog {
+class PM_EXPORT PMPropRule : public QDialog {
     Q_OBJECT
 
 public:

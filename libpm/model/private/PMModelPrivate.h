@@ -12,9 +12,15 @@ class QProgressDialog;
 class QTODBCConnection;
 
 // The state of a running reverse engineering; used on the GUI thread only.
-class PMModel::Private {
+class PM_NO_EXPORT PMModel::Private {
 public:
     static constexpr int kindCount = 7;
+
+    Private() = default;
+    Private(Private const&) = delete;
+    Private& operator=(Private const&) = delete;
+    // Stops and deletes the control thread, then the painter and the progress dialogs.
+    ~Private();
 
     int nMargin = 20;
     int nX = 20;

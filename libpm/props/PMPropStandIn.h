@@ -1,10 +1,12 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QDialog>
 
 // Stand-in for the property dialogs of tables and columns until their pages
 // exist: a dialog with the object's title that applies nothing.
-class PMPropStandIn : public QDialog {
+class PM_EXPORT PMPropStandIn : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PMExport.h"
+
 #include <QDialog>
 
 class PMDomain;
@@ -7,7 +9,7 @@ class PMDomain;
 // The domain's property dialog, titled "Domain (name)". Its pages come with
 // the dialogs of the non-graphical objects; until then it only shows the
 // title and applies nothing.
-class PMPropDomain : public QDialog {
+class PM_EXPORT PMPropDomain : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,0 +1,26 @@
+#include "PMModelPrivate.h"
+
+#include "PMThreadControl.h"
+
+#include <QPainter>
+#include <QProgressDialog>
+
+// The state of a reverse engineering belongs to this folder: the model's
+// record is torn down here, where the control thread is known.
+
+PMModel::Private::~Private()
+{
+    if (pthreadControl) {
+        pthreadControl->stop();
+        pthreadControl->wait();
+        delete pthreadControl;
+        pthreadControl = nullptr;
+    }
+    delete ppainter;
+    ppainter = nullptr;
+    for (int i = 0; i < kindCount; ++i) {
+        delete pprogress[i];
+        pprogress[i] = nullptr;
+        nCount[i] = 0;
+    }
+}
