@@ -152,9 +152,7 @@ int run(char const* step, QString const& file)
         timer.restart();
         qint64 findings = 0;
         auto count = [&findings] { ++findings; };
-        QObject::connect(model, &MVCModel::signalMessageValidate, count);
-        for (MVCModel* object : model->getModels(QString(), QString(), QString(), -1))
-            QObject::connect(object, &MVCModel::signalMessageValidate, count);
+        QObject::connect(model, &MVCModel::signalMessageValidateAll, count);
         model->doClearValidations();
         model->getValidations(MVCModel::ValidationHigh);
         model->doValidateAll();

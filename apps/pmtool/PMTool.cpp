@@ -504,16 +504,13 @@ int PMTool::doValidate(QStringList const& arguments)
 
     int errors = 0;
     QObject receiver;
-    auto report = [&](VTLObjectPathList const& path, QString const& severity, QString const& message) {
+    auto report = [&](MVCModel*, VTLObjectPathList const& path, QString const& severity, QString const& message) {
         if (severity == QLatin1String("Error"))
             ++errors;
         printLine(oneLine(severity) + QLatin1Char('\t') + oneLine(getPathText(path, model)) + QLatin1Char('\t') +
                   oneLine(message));
     };
-    const ModelList objects = model->getModels(QString(), QString(), QString(), -1);
-    QObject::connect(model, &MVCModel::signalMessageValidate, &receiver, report);
-    for (MVCModel* object : objects)
-        QObject::connect(object, &MVCModel::signalMessageValidate, &receiver, report);
+    QObject::connect(model, &MVCModel::signalMessageValidateAll, &receiver, report);
 
     model->doValidateAll();
     std::fflush(stdout);

@@ -253,28 +253,32 @@ bool PMKey::doLoad(QDomElement* element)
 {
     if (!element)
         return true;
-    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
-    if (!text("OID").isEmpty())
-        setOID(text("OID").toInt());
-    if (!text("Name").isEmpty())
-        MVCModel::setName(text("Name"));
-    if (!text("Code").isEmpty())
-        setCode(text("Code"));
-    if (!text("Primary").isEmpty())
-        setPrimary(text("Primary").toInt() != 0);
-    if (!text("Unique").isEmpty())
-        setUnique(text("Unique").toInt() != 0);
-    if (!text("Foreign").isEmpty())
-        setForeign(text("Foreign").toInt() != 0);
-    if (!text("Match").isEmpty())
-        setMatch(text("Match"));
-    if (!text("OnDelete").isEmpty())
-        setOnDelete(text("OnDelete"));
-    if (!text("OnUpdate").isEmpty())
-        setOnUpdate(text("OnUpdate"));
-    if (!text("Deferrable").isEmpty())
+    QString value;
+    auto has = [element, &value](QString const& attribute) {
+        value = element->attribute(attribute);
+        return !value.isEmpty();
+    };
+    if (has(QStringLiteral("OID")))
+        setOID(value.toInt());
+    if (has(QStringLiteral("Name")))
+        MVCModel::setName(value);
+    if (has(QStringLiteral("Code")))
+        setCode(value);
+    if (has(QStringLiteral("Primary")))
+        setPrimary(value.toInt() != 0);
+    if (has(QStringLiteral("Unique")))
+        setUnique(value.toInt() != 0);
+    if (has(QStringLiteral("Foreign")))
+        setForeign(value.toInt() != 0);
+    if (has(QStringLiteral("Match")))
+        setMatch(value);
+    if (has(QStringLiteral("OnDelete")))
+        setOnDelete(value);
+    if (has(QStringLiteral("OnUpdate")))
+        setOnUpdate(value);
+    if (has(QStringLiteral("Deferrable")))
         setDeferrable(true);
-    if (!text("Deferred").isEmpty())
+    if (has(QStringLiteral("Deferred")))
         setDeferred(true);
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);

@@ -189,17 +189,17 @@ QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onl
     if (onlyOnce && model && model->getSaveUsedList().contains(this))
         return QDomElement();
     QDomElement element = DLine::doSave(doc, parent, onlyOnce);
-    auto text = [&](char const* attribute, QString const& value) {
+    auto text = [&](QString const& attribute, QString const& value) {
         if (!value.isEmpty())
-            element.setAttribute(QString::fromLatin1(attribute), value);
+            element.setAttribute(attribute, value);
     };
     PMTableBase* child = getChildTableObject();
     PMTableBase* parentTable = getParentTableObject();
-    text("Child", child ? child->getName().trimmed() : QString());
-    text("Parent", parentTable ? parentTable->getName().trimmed() : QString());
-    text("Match", match);
-    text("OnDelete", onDelete);
-    text("OnUpdate", onUpdate);
+    text(QStringLiteral("Child"), child ? child->getName().trimmed() : QString());
+    text(QStringLiteral("Parent"), parentTable ? parentTable->getName().trimmed() : QString());
+    text(QStringLiteral("Match"), match);
+    text(QStringLiteral("OnDelete"), onDelete);
+    text(QStringLiteral("OnUpdate"), onUpdate);
     for (MVCModel* pair : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1))
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
     setLongTextAttribute(element, QStringLiteral("Description"), description);
@@ -213,21 +213,25 @@ bool PMReference::doLoad(QDomElement* element)
     if (!element)
         return true;
     DLine::doLoad(element);
-    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
-    if (text("Name").isEmpty()) {
-        if (!text("match").isEmpty())
-            match = text("match");
-        if (!text("ondelete").isEmpty())
-            onDelete = text("ondelete");
-        if (!text("onupdate").isEmpty())
-            onUpdate = text("onupdate");
+    QString value;
+    auto has = [element, &value](QString const& attribute) {
+        value = element->attribute(attribute);
+        return !value.isEmpty();
+    };
+    if (element->attribute(QStringLiteral("Name")).isEmpty()) {
+        if (has(QStringLiteral("match")))
+            match = value;
+        if (has(QStringLiteral("ondelete")))
+            onDelete = value;
+        if (has(QStringLiteral("onupdate")))
+            onUpdate = value;
     }
-    if (!text("Match").isEmpty())
-        match = text("Match");
-    if (!text("OnDelete").isEmpty())
-        onDelete = text("OnDelete");
-    if (!text("OnUpdate").isEmpty())
-        onUpdate = text("OnUpdate");
+    if (has(QStringLiteral("Match")))
+        match = value;
+    if (has(QStringLiteral("OnDelete")))
+        onDelete = value;
+    if (has(QStringLiteral("OnUpdate")))
+        onUpdate = value;
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {

@@ -153,7 +153,8 @@ public:
     void doClearValidations();
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     // Validates the model and every object in it with the current rules;
-    // each finding goes out through its object's signalMessageValidate.
+    // each finding goes out through its object's signalMessageValidate and
+    // the model's signalMessageValidateAll.
     void doValidateAll();
 
     // XML of the model element and its children.

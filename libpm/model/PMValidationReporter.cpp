@@ -2,6 +2,8 @@
 
 #include "PMModel.h"
 
+#include <QHash>
+
 PMValidationReporter::PMValidationReporter(PMModel* model, MVCModel* object, VTLObjectPathList const& path)
     : pmodel(model), pobject(object), listPath(path),
       stringSuffix(QStringLiteral(" (") + object->getName() + QLatin1Char(')'))
@@ -15,7 +17,7 @@ bool PMValidationReporter::check(QString const& rule, bool failed, bool withName
     QString const severity = pmodel->getValidationPropertyValue(rule);
     if (severity.isEmpty())
         return false;
-    Q_EMIT pobject->signalMessageValidate(listPath, severity, withName ? rule + stringSuffix : rule);
+    pobject->doMessageValidate(listPath, severity, withName ? rule + stringSuffix : rule);
     return true;
 }
 
@@ -30,17 +32,45 @@ void PMValidationReporter::checkDuplicates(MVCModel const* owner, QString const&
     if (!owner || (!nameFlag && !codeFlag) || !owner->getDuplicate(pobject, nameFlag, codeFlag))
         return;
     if (nameFound)
-        Q_EMIT pobject->signalMessageValidate(listPath, nameSeverity, nameRule + stringSuffix);
+        pobject->doMessageValidate(listPath, nameSeverity, nameRule + stringSuffix);
     if (codeFound)
-        Q_EMIT pobject->signalMessageValidate(listPath, codeSeverity, codeRule + stringSuffix);
+        pobject->doMessageValidate(listPath, codeSeverity, codeRule + stringSuffix);
 }
+
+namespace {
+
+// The identity rule texts of a kind, built once per kind and thread.
+struct IdentityRules {
+    QString nameMissing;
+    QString codeMissing;
+    QString commentMissing;
+    QString descriptionMissing;
+    QString nameDuplicate;
+    QString codeDuplicate;
+};
+
+IdentityRules identityRules(QString const& kind)
+{
+    thread_local QHash<QString, IdentityRules> rules;
+    auto found = rules.constFind(kind);
+    if (found == rules.constEnd())
+        found = rules.insert(kind, {kind + QStringLiteral(" name missing"), kind + QStringLiteral(" code missing"),
+                                    kind + QStringLiteral(" comment missing"),
+                                    kind + QStringLiteral(" description missing"),
+                                    kind + QStringLiteral(" name duplicate"), kind + QStringLiteral(" code duplicate")});
+    return *found;
+}
+
+} // namespace
 
 void PMValidationReporter::checkIdentity(QString const& kind, QString const& description, MVCModel const* owner,
                                          bool bareNameMissing)
 {
-    check(kind + QStringLiteral(" name missing"), pobject->getName().isEmpty(), !bareNameMissing);
-    check(kind + QStringLiteral(" code missing"), pobject->getCode().isEmpty());
-    check(kind + QStringLiteral(" comment missing"), pobject->getComment().isEmpty());
-    check(kind + QStringLiteral(" description missing"), description.isEmpty());
-    checkDuplicates(owner, kind + QStringLiteral(" name duplicate"), kind + QStringLiteral(" code duplicate"));
+    // A copy: a receiver of a finding may validate other kinds meanwhile.
+    IdentityRules const rules = identityRules(kind);
+    check(rules.nameMissing, pobject->getName().isEmpty(), !bareNameMissing);
+    check(rules.codeMissing, pobject->getCode().isEmpty());
+    check(rules.commentMissing, pobject->getComment().isEmpty());
+    check(rules.descriptionMissing, description.isEmpty());
+    checkDuplicates(owner, rules.nameDuplicate, rules.codeDuplicate);
 }

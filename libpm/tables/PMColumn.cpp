@@ -342,21 +342,21 @@ void PMColumn::doPreSave()
 QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    auto text = [&](char const* attribute, QString const& value) {
+    auto text = [&](QString const& attribute, QString const& value) {
         if (!value.isEmpty())
-            element.setAttribute(QString::fromLatin1(attribute), value);
+            element.setAttribute(attribute, value);
     };
-    auto flag = [&](char const* attribute, bool on) {
+    auto flag = [&](QString const& attribute, bool on) {
         if (on)
-            element.setAttribute(QString::fromLatin1(attribute), 1);
+            element.setAttribute(attribute, 1);
     };
-    text("Array", vector);
-    flag("PrimaryKey", primaryKey);
-    flag("UniqueKey", uniqueKey);
-    flag("ForeignKey", foreignKey);
-    flag("Hidden", hidden);
-    text("ServerCheckName", serverCheckName);
-    text("ClientCheckName", clientCheckName);
+    text(QStringLiteral("Array"), vector);
+    flag(QStringLiteral("PrimaryKey"), primaryKey);
+    flag(QStringLiteral("UniqueKey"), uniqueKey);
+    flag(QStringLiteral("ForeignKey"), foreignKey);
+    flag(QStringLiteral("Hidden"), hidden);
+    text(QStringLiteral("ServerCheckName"), serverCheckName);
+    text(QStringLiteral("ClientCheckName"), clientCheckName);
     fields.doSave(doc, element);
     PMStoredLinks::doSave(doc, &element, this, "PMDomain");
     return element;
@@ -368,26 +368,31 @@ bool PMColumn::doLoad(QDomElement* element)
         return false;
     bLoading = true;
     bool const result = MVCModel::doLoad(element);
-    auto text = [&](char const* attribute) { return element->attribute(QString::fromLatin1(attribute)); };
+    // Each attribute is looked up once; an empty one keeps the field.
+    QString value;
+    auto has = [element, &value](QString const& attribute) {
+        value = element->attribute(attribute);
+        return !value.isEmpty();
+    };
 
     // "Decimal" is the scale of older files; "Scale" wins when both are there.
-    if (!text("Decimal").isEmpty())
-        fields.scale = text("Decimal");
+    if (has(QStringLiteral("Decimal")))
+        fields.scale = value;
     fields.doLoad(this, element);
-    if (!text("Array").isEmpty())
-        setVector(text("Array"));
-    if (!text("DataType").isEmpty())
+    if (has(QStringLiteral("Array")))
+        setVector(value);
+    if (has(QStringLiteral("DataType")))
         setDataTypeWithArgs();
-    if (!text("PrimaryKey").isEmpty())
-        setPrimaryKey(isSet(text("PrimaryKey")));
-    if (!text("UniqueKey").isEmpty())
-        setUniqueKey(isSet(text("UniqueKey")));
-    if (!text("ForeignKey").isEmpty())
-        setForeignKey(isSet(text("ForeignKey")));
-    if (!text("Hidden").isEmpty())
-        hidden = isSet(text("Hidden"));
-    serverCheckName = text("ServerCheckName");
-    clientCheckName = text("ClientCheckName");
+    if (has(QStringLiteral("PrimaryKey")))
+        setPrimaryKey(isSet(value));
+    if (has(QStringLiteral("UniqueKey")))
+        setUniqueKey(isSet(value));
+    if (has(QStringLiteral("ForeignKey")))
+        setForeignKey(isSet(value));
+    if (has(QStringLiteral("Hidden")))
+        hidden = isSet(value);
+    serverCheckName = element->attribute(QStringLiteral("ServerCheckName"));
+    clientCheckName = element->attribute(QStringLiteral("ClientCheckName"));
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())

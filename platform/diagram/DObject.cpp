@@ -142,9 +142,10 @@ bool DObject::doLoad(QDomElement* element)
         return false;
     bHidden = element->attribute(QStringLiteral("Hidden")) == QLatin1String("1");
     bMinimized = element->attribute(QStringLiteral("Minimized")) == QLatin1String("1");
-    if (element->hasAttribute(QStringLiteral("PenColor"))) {
+    QDomAttr const penColour = element->attributeNode(QStringLiteral("PenColor"));
+    if (!penColour.isNull()) {
         QPen pen = getPen();
-        QColor colour(element->attribute(QStringLiteral("PenColor")));
+        QColor colour(penColour.value());
         if (colour.isValid())
             pen.setColor(colour);
         bool good = false;
@@ -156,8 +157,9 @@ bool DObject::doLoad(QDomElement* element)
             pen.setStyle(static_cast<Qt::PenStyle>(style));
         setPen(pen);
     }
-    if (element->hasAttribute(QStringLiteral("BrushColor"))) {
-        QColor colour(element->attribute(QStringLiteral("BrushColor")));
+    QDomAttr const brushColour = element->attributeNode(QStringLiteral("BrushColor"));
+    if (!brushColour.isNull()) {
+        QColor colour(brushColour.value());
         if (colour.isValid())
             getBrush().setColor(colour);
         bool good = false;
@@ -165,19 +167,21 @@ bool DObject::doLoad(QDomElement* element)
         if (good && style >= Qt::NoBrush && style <= Qt::DiagCrossPattern)
             getBrush().setStyle(static_cast<Qt::BrushStyle>(style));
     }
-    if (element->hasAttribute(QStringLiteral("Font"))) {
+    QDomAttr const fontText = element->attributeNode(QStringLiteral("Font"));
+    if (!fontText.isNull()) {
         QFont font;
-        if (font.fromString(element->attribute(QStringLiteral("Font"))))
+        if (font.fromString(fontText.value()))
             setFont(font);
     }
-    if (element->hasAttribute(QStringLiteral("FontColor"))) {
-        QColor colour(element->attribute(QStringLiteral("FontColor")));
+    QDomAttr const fontColour = element->attributeNode(QStringLiteral("FontColor"));
+    if (!fontColour.isNull()) {
+        QColor colour(fontColour.value());
         if (colour.isValid())
             setPenFont(QPen(colour));
     }
     setAlign(element->attribute(QStringLiteral("Align")).toInt());
     setTextField(element->attribute(QStringLiteral("TextField")).toInt());
-    if (element->hasAttribute(QStringLiteral("PenColor")))
+    if (!penColour.isNull())
         setDefaultsLoaded(true);
     return ok;
 }

@@ -16,9 +16,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <utility>
+#include <vector>
 
 struct MVCModel::DuplicateIndex {
     struct Pair {
@@ -92,7 +94,12 @@ MVCModel::MVCModel(QObject* parent, char const* name) : QObject(parent)
 
 MVCModel::~MVCModel()
 {
-    doUnlinkAll();
+    // The outermost object of a dying subtree unlinks all of it at once; its
+    // descendants then only drop links made since.
+    if (bUnlinked)
+        doUnlinkOwn();
+    else
+        doUnlinkAll();
 
     // Children go first, while this object is still a whole MVCModel; a
     // child's destructor may delete siblings, so take them one at a time.
@@ -106,44 +113,73 @@ MVCModel::~MVCModel()
         owner->doIndexRemove(this);
 }
 
+void MVCModel::doUnlinkOwn()
+{
+    // Taken one at a time: a user's doUsesRemove may delete objects, which
+    // then leave these lists themselves.
+    while (!listUses.isEmpty()) {
+        MVCModel* used = listUses.takeFirst();
+        if (used != this)
+            used->listUsedBy.removeOne(this);
+    }
+    while (!listUsedBy.isEmpty()) {
+        MVCModel* user = listUsedBy.takeFirst();
+        if (user != this)
+            user->doUsesRemove(this);
+    }
+}
+
 void MVCModel::doUnlinkAll()
 {
-    bool hasModelChildren = false;
-    for (QObject* child : children()) {
-        if (qobject_cast<MVCModel*>(child)) {
-            hasModelChildren = true;
-            break;
-        }
-    }
-    if (!hasModelChildren) {
-        for (MVCModel* used : std::as_const(listUses))
-            if (used != this)
-                used->listUsedBy.removeOne(this);
-        for (MVCModel* user : std::as_const(listUsedBy))
-            if (user != this)
-                user->listUses.removeOne(this);
-        listUses.clear();
-        listUsedBy.clear();
+    ModelList subtree;
+    for (QObject* child : children())
+        if (MVCModel* m = qobject_cast<MVCModel*>(child))
+            subtree.append(m);
+    if (subtree.isEmpty()) {
+        doUnlinkOwn();
         return;
     }
 
     // The whole subtree dies: links inside it are simply dropped, links that
-    // leave it are removed on the far side.
-    ModelList subtree{this};
-    for (qsizetype i = 0; i < subtree.size(); ++i)
-        for (QObject* child : subtree.at(i)->children())
-            if (MVCModel* m = qobject_cast<MVCModel*>(child))
-                subtree.append(m);
-    QSet<MVCModel const*> inside(subtree.cbegin(), subtree.cend());
+    // leave it are removed on the far side. Descendants are marked so that
+    // their own destructors do not walk it again.
+    subtree.prepend(this);
+    for (qsizetype i = 1; i < subtree.size(); ++i) {
+        MVCModel* m = subtree.at(i);
+        m->bUnlinked = true;
+        for (QObject* child : m->children())
+            if (MVCModel* c = qobject_cast<MVCModel*>(child))
+                subtree.append(c);
+    }
+    QSet<MVCModel const*> inside;
+    inside.reserve(subtree.size());
+    for (MVCModel const* m : std::as_const(subtree))
+        inside.insert(m);
+    // Users outside are told once the subtree's lists are empty: their
+    // doUsesRemove may delete objects, inside the subtree or not.
+    struct Outside {
+        QPointer<MVCModel> user;
+        QPointer<MVCModel> used;
+        MVCModel* usedAddress;
+    };
+    std::vector<Outside> outside;
     for (MVCModel* m : std::as_const(subtree)) {
         for (MVCModel* used : std::as_const(m->listUses))
             if (!inside.contains(used))
                 used->listUsedBy.removeOne(m);
         for (MVCModel* user : std::as_const(m->listUsedBy))
             if (!inside.contains(user))
-                user->listUses.removeOne(m);
+                outside.push_back({user, m, m});
         m->listUses.clear();
         m->listUsedBy.clear();
+    }
+    for (Outside const& link : outside) {
+        if (!link.user)
+            continue;
+        if (link.used)
+            link.user->doUsesRemove(link.used);
+        else
+            link.user->listUses.removeOne(link.usedAddress);
     }
 }
 
@@ -205,31 +241,58 @@ void MVCModel::doIndexAdd(MVCModel* child)
 {
     pduplicates.reset();
     child->nChildSeq = ++nNextChildSeq;
-    if (child->nOID > 0) {
-        hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-            nNextOID = child->nOID + 1;
+    child->nOIDSeq = ++nNextOIDSeq;
+    ++nIndexedChildren;
+    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
+        nNextOID = child->nOID + 1;
+    if (bHashed) {
+        if (child->nOID > 0)
+            hashChildOID.insert(child->nOID, child);
+        if (!child->stringName.isEmpty())
+            hashChildName.insert(child->stringName, child);
+    } else if (nIndexedChildren > smallIndexSize) {
+        doIndexHash();
     }
-    if (!child->stringName.isEmpty())
-        hashChildName.insert(child->stringName, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.insert(child->stringCode, child);
+}
+
+void MVCModel::doIndexHash()
+{
+    // The object id look-up answers the child that took its id first: the
+    // hash's chain holds the latest first, so insert in the order taken.
+    ModelList byOID;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (!child)
+            continue;
+        if (child->nOID > 0)
+            byOID.append(child);
+        if (!child->stringName.isEmpty())
+            hashChildName.insert(child->stringName, child);
+    }
+    std::sort(byOID.begin(), byOID.end(),
+              [](MVCModel const* a, MVCModel const* b) { return a->nOIDSeq < b->nOIDSeq; });
+    for (MVCModel* child : std::as_const(byOID))
+        hashChildOID.insert(child->nOID, child);
+    bHashed = true;
 }
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
     pduplicates.reset();
+    --nIndexedChildren;
+    if (!bHashed)
+        return;
     if (child->nOID > 0)
         hashChildOID.remove(child->nOID, child);
     if (!child->stringName.isEmpty())
         hashChildName.remove(child->stringName, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.remove(child->stringCode, child);
 }
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
     pduplicates.reset();
+    if (!bHashed)
+        return;
     if (!oldName.isEmpty())
         hashChildName.remove(oldName, child);
     if (!child->stringName.isEmpty())
@@ -238,22 +301,20 @@ void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 
 void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 {
+    child->nOIDSeq = ++nNextOIDSeq;
+    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
+        nNextOID = child->nOID + 1;
+    if (!bHashed)
+        return;
     if (oldOID > 0)
         hashChildOID.remove(oldOID, child);
-    if (child->nOID > 0) {
+    if (child->nOID > 0)
         hashChildOID.insert(child->nOID, child);
-        if (child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-            nNextOID = child->nOID + 1;
-    }
 }
 
-void MVCModel::doIndexRecode(MVCModel* child, QString const& oldCode)
+void MVCModel::doIndexRecode(MVCModel*, QString const&)
 {
     pduplicates.reset();
-    if (!oldCode.isEmpty())
-        hashChildCode.remove(oldCode, child);
-    if (!child->stringCode.isEmpty())
-        hashChildCode.insert(child->stringCode, child);
 }
 
 void MVCModel::childEvent(QChildEvent* event)
@@ -305,7 +366,7 @@ ModelList MVCModel::getModels(QString const& name, QString const& schema, QStrin
     QByteArray cls = className.toLatin1();
     char const* clsName = className.isEmpty() ? nullptr : cls.constData();
     if (depth == 1 && !name.isEmpty()) {
-        for (MVCModel* m : inChildOrder(hashChildName.values(name)))
+        for (MVCModel* m : getChildrenNamed(name))
             if (matches(m, name, schema, clsName))
                 result.append(m);
         return result;
@@ -327,8 +388,19 @@ ModelList MVCModel::getUses(QString const& name, QString const& schema, QString 
 
 MVCModel* MVCModel::getChild(int oid) const
 {
-    ModelList found = hashChildOID.values(oid);
-    return found.isEmpty() ? nullptr : found.last();
+    if (bHashed) {
+        ModelList found = hashChildOID.values(oid);
+        return found.isEmpty() ? nullptr : found.last();
+    }
+    if (oid <= 0)
+        return nullptr;
+    MVCModel* first = nullptr;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (child && child->nOID == oid && (!first || child->nOIDSeq < first->nOIDSeq))
+            first = child;
+    }
+    return first;
 }
 
 ModelList MVCModel::inChildOrder(ModelList children)
@@ -341,7 +413,17 @@ ModelList MVCModel::inChildOrder(ModelList children)
 
 ModelList MVCModel::getChildrenNamed(QString const& name) const
 {
-    return inChildOrder(hashChildName.values(name));
+    if (bHashed)
+        return inChildOrder(hashChildName.values(name));
+    ModelList found;
+    if (name.isEmpty())
+        return found;
+    for (QObject* object : children()) {
+        MVCModel* child = qobject_cast<MVCModel*>(object);
+        if (child && child->stringName == name)
+            found.append(child);
+    }
+    return inChildOrder(found);
 }
 
 MVCModel* MVCModel::getModel(VTLObjectPathList const& path, unsigned int depth) const
@@ -579,18 +661,31 @@ void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribu
 bool MVCModel::getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
                                     enumLongTextRead read)
 {
-    QString const sizeAttribute = attribute + QStringLiteral("Size");
-    if (!element->hasAttribute(sizeAttribute)) {
+    // The size attribute's name, built on the stack: this runs for every
+    // long text of every object read.
+    char16_t name[64];
+    qsizetype const length = attribute.size() + 4;
+    QString sizeAttribute;
+    if (length <= qsizetype(std::size(name))) {
+        std::copy_n(reinterpret_cast<char16_t const*>(attribute.constData()), attribute.size(), name);
+        std::copy_n(u"Size", 4, name + attribute.size());
+        sizeAttribute = QString::fromRawData(reinterpret_cast<QChar const*>(name), length);
+    } else {
+        sizeAttribute = attribute + QStringLiteral("Size");
+    }
+    QDomAttr const sizeNode = element->attributeNode(sizeAttribute);
+    if (sizeNode.isNull()) {
         if (read != LongTextOrPlain)
             return false;
         *text = element->attribute(attribute);
         return true;
     }
-    if (read == LongTextWithSize && !element->hasAttribute(attribute))
+    QDomAttr const textNode = element->attributeNode(attribute);
+    if (read == LongTextWithSize && textNode.isNull())
         return false;
     bool decoded = false;
-    QString const raw = element->attribute(attribute);
-    *text = getDecoded(raw, element->attribute(sizeAttribute).toULong(), &decoded);
+    QString const raw = textNode.value();
+    *text = getDecoded(raw, sizeNode.value().toULong(), &decoded);
     if (!decoded) {
         *text = getDecodedLeniently(raw);
         doReportMalformed(element, attribute);
@@ -790,6 +885,21 @@ void MVCModel::doInitValidationProperty(VTLProperty* property, QString const& se
 }
 
 void MVCModel::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList) {}
+
+void MVCModel::doMessageValidate(VTLObjectPathList const& path, QString const& severity, QString const& message)
+{
+    Q_EMIT signalMessageValidate(path, severity, message);
+    if (MVCModelFile* document = getDocument())
+        Q_EMIT document->signalMessageValidateAll(this, path, severity, message);
+}
+
+MVCModelFile* MVCModel::getDocument() const
+{
+    for (QObject const* o = this; o; o = o->parent())
+        if (MVCModelFile const* document = qobject_cast<MVCModelFile const*>(o))
+            return const_cast<MVCModelFile*>(document);
+    return nullptr;
+}
 
 // ---- pixmaps ------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@ class MVCControllerListView;
 class MVCControllerListViewItem;
 class MVCEditor;
 class MVCExportHTML;
+class MVCModelFile;
 class QWidget;
 
 using ModelList = QList<MVCModel*>;
@@ -207,6 +208,12 @@ public:
     // The severities a rule may have: "" (off), "Information", "Warning", "Error".
     static QStringList const& getValidationSeverities();
     virtual void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path);
+    // Reports a finding of this object: signalMessageValidate here, and
+    // signalMessageValidateAll on its document, so that a host takes every
+    // finding of a model through one connection.
+    void doMessageValidate(VTLObjectPathList const& path, QString const& severity, QString const& message);
+    // The nearest MVCModelFile at or above this object, or null.
+    MVCModelFile* getDocument() const;
 
     // Pixmap cache, shared by all objects. insertPixmapIntoCache takes the
     // pixmap; inserting a name again replaces the picture.
@@ -237,6 +244,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void signalMessageValidate(VTLObjectPathList path, QString const& severity, QString const& message);
+    // Emitted by a document for each finding of an object in it, its own included.
+    void signalMessageValidateAll(MVCModel* object, VTLObjectPathList path, QString const& severity,
+                                  QString const& message);
     void signalMessageGeneral(QString const& severity, QString const& message);
 
 protected:
@@ -251,7 +261,12 @@ private:
     void doIndexRename(MVCModel* child, QString const& oldName);
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
+    // Builds the hashes once the children outgrow a scan.
+    void doIndexHash();
+    // Removes every link of the subtree that dies with this object.
     void doUnlinkAll();
+    // Removes this object's own links on both sides.
+    void doUnlinkOwn();
     // Children sharing a key, in child order.
     static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
@@ -266,6 +281,10 @@ private:
     // Position among the parent's children, for ordering hash look-ups.
     quint64 nChildSeq = 0;
     quint64 nNextChildSeq = 0;
+    // When the object took its id among the parent's children: the first
+    // to take an id is the one found by it.
+    quint64 nOIDSeq = 0;
+    quint64 nNextOIDSeq = 0;
     MVCControllerListViewItem* plistViewItem = nullptr;
     MVCEditor* peditor = nullptr;
     QString stringName;
@@ -286,12 +305,18 @@ private:
     QString stringDropManual;
     bool bSelected = false;
     bool bDestroying = false;
+    // Set by a dying ancestor that has removed this object's links already.
+    bool bUnlinked = false;
     QString stringHighlight;
 
-    // Children by object id, name and code.
+    // Children by object id and name. A few children are scanned instead:
+    // the hashes cost more than a kilobyte each, and most parents (tables,
+    // folders) have a handful of children.
+    static constexpr int smallIndexSize = 16;
+    int nIndexedChildren = 0;
+    bool bHashed = false;
     QMultiHash<int, MVCModel*> hashChildOID;
     QMultiHash<QString, MVCModel*> hashChildName;
-    QMultiHash<QString, MVCModel*> hashChildCode;
     mutable std::unique_ptr<DuplicateIndex> pduplicates;
 };
 

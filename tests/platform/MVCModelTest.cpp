@@ -9,7 +9,9 @@
 #include <functional>
 
 #include <QDomDocument>
+#include <QPointer>
 
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -153,6 +155,87 @@ TEST(MVCModelQueries, GetChildFollowsRenumberingAndReparenting)
 
     delete c1;
     EXPECT_EQ(p.getChild(7), nullptr);
+}
+
+// A parent with a few children scans them; one with many hashes them. Both
+// must answer alike: by id the child that took the id first, by name all of
+// them in child order.
+TEST(MVCModelQueries, FewAndManyChildrenAnswerAlike)
+{
+    TBase few(nullptr);
+    TBase many(nullptr);
+    for (int i = 0; i < 20; ++i) {
+        TBase* filler = make<TBase>(&many, "filler", QStringLiteral("filler%1").arg(i));
+        filler->setOID(1000 + i);
+    }
+    TBase elsewhere(nullptr);
+    struct Twin {
+        TBase* inFew;
+        TBase* inMany;
+    };
+    auto both = [&](char const* label, int oid, char const* name) {
+        Twin twin{make<TBase>(&few, label, QString::fromLatin1(name)), make<TBase>(&many, label, QString::fromLatin1(name))};
+        twin.inFew->setOID(oid);
+        twin.inMany->setOID(oid);
+        return twin;
+    };
+    auto check = [&](char const* step) {
+        SCOPED_TRACE(step);
+        for (int oid = -1; oid <= 4; ++oid) {
+            MVCModel* a = few.getChild(oid);
+            MVCModel* b = many.getChild(oid);
+            EXPECT_EQ(a ? a->objectName() : QString(), b ? b->objectName() : QString()) << "id " << oid;
+        }
+        for (char const* name : {"x", "y", "z", ""}) {
+            QString const text = QString::fromLatin1(name);
+            EXPECT_EQ(labels(few.getChildrenNamed(text)), labels(many.getChildrenNamed(text))) << name;
+            EXPECT_EQ(labels(few.getModels(text, QString(), QString(), 1)),
+                      labels(many.getModels(text, QString(), QString(), 1).mid(text.isEmpty() ? 20 : 0)))
+                << name;
+        }
+    };
+
+    Twin a = both("a", 1, "x");
+    Twin b = both("b", 1, "y");
+    Twin c = both("c", 2, "x");
+    Twin d = both("d", 0, "z");
+    check("built");
+    EXPECT_EQ(few.getChild(1), a.inFew);
+    for (TBase* m : {a.inFew, a.inMany})
+        m->setOID(3);
+    check("a renumbered away");
+    for (TBase* m : {a.inFew, a.inMany})
+        m->setOID(1);
+    check("a renumbered back, after b");
+    EXPECT_EQ(few.getChild(1), b.inFew);
+    for (TBase* m : {d.inFew, d.inMany})
+        m->setOID(1);
+    delete b.inFew;
+    delete b.inMany;
+    check("b deleted");
+    EXPECT_EQ(few.getChild(1), a.inFew);
+    for (TBase* m : {c.inFew, c.inMany})
+        m->setName(QStringLiteral("y"));
+    check("c renamed");
+    for (TBase* parent : {&few, &many}) {
+        TBase* e = make<TBase>(&elsewhere, "e", QStringLiteral("x"));
+        e->setOID(1);
+        e->setParent(parent);
+    }
+    check("e moved in");
+    delete a.inFew;
+    delete a.inMany;
+    check("a deleted");
+    EXPECT_EQ(few.getChild(1), d.inFew);
+
+    // Growing past the scan keeps every answer.
+    MVCModel* const before = few.getChild(1);
+    QString const named = labels(few.getChildrenNamed(QStringLiteral("x")));
+    for (int i = 0; i < 20; ++i)
+        make<TBase>(&few, "filler", QStringLiteral("filler%1").arg(i))->setOID(2000 + i);
+    EXPECT_EQ(few.getChild(1), before);
+    EXPECT_EQ(labels(few.getChildrenNamed(QStringLiteral("x"))), named);
+    EXPECT_EQ(few.getChild(2019)->getName(), QStringLiteral("filler19"));
 }
 
 TEST(MVCModelQueries, ChildrenNamedFollowRenamesInChildOrder)
@@ -412,6 +495,176 @@ TEST(MVCModelLinks, DeletingRootWithInnerLinks)
     delete root;
     EXPECT_TRUE(outsider.getListUses().isEmpty());
     EXPECT_TRUE(outsider.getListUsedBy().isEmpty());
+}
+
+// Logs each link it loses as "user-used"; may run an action on the first.
+class TUser : public TBase {
+public:
+    TUser(QObject* parent, char const* label, QStringList* log) : TBase(parent), plog(log)
+    {
+        setObjectName(QString::fromLatin1(label));
+    }
+    void doUsesRemove(MVCModel* used) override
+    {
+        MVCModel::doUsesRemove(used);
+        plog->append(objectName() + QLatin1Char('-') + used->objectName());
+        if (onRemove) {
+            std::function<void()> action = std::move(onRemove);
+            onRemove = nullptr;
+            action(); // may delete this object
+        }
+    }
+    std::function<void()> onRemove;
+
+private:
+    QStringList* plog;
+};
+
+TEST(MVCModelLinks, DeletingADeepWideSubtreeTellsEachOutsideUserOnce)
+{
+    TBase root(nullptr);
+    QStringList log;
+    auto* dying = make<TBase>(&root, "p");
+    auto* user = new TUser(&root, "u", &log);
+    TBase* used = make<TBase>(&root, "o");
+    link(user, used);
+    link(used, user);
+
+    // A chain 300 deep, each level with three leaves; links along the chain,
+    // across branches, and out of the subtree both ways.
+    std::vector<MVCModel*> chain;
+    QStringList expected;
+    MVCModel* level = dying;
+    for (int depth = 0; depth < 300; ++depth) {
+        auto* next = make<TBase>(level, ("n" + std::to_string(depth)).c_str());
+        for (int leaf = 0; leaf < 3; ++leaf) {
+            auto* l = make<TBase>(next, ("n" + std::to_string(depth) + "l" + std::to_string(leaf)).c_str());
+            if (!chain.empty())
+                link(l, chain.at(chain.size() / 2));
+        }
+        link(level, next);
+        link(next, level);
+        if (depth % 50 == 0) {
+            link(user, next);
+            expected.append(QStringLiteral("u-") + next->objectName());
+        }
+        if (depth % 70 == 0)
+            link(next, used);
+        chain.push_back(next);
+        level = next;
+    }
+    link(user, dying);
+    expected.append(QStringLiteral("u-p"));
+
+    delete dying;
+    log.sort();
+    expected.sort();
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(labels(user->getListUses()), QStringLiteral("o"));
+    EXPECT_EQ(labels(user->getListUsedBy()), QStringLiteral("o"));
+    EXPECT_EQ(labels(used->getListUses()), QStringLiteral("u"));
+    EXPECT_EQ(labels(used->getListUsedBy()), QStringLiteral("u"));
+    EXPECT_EQ(labels(root.getModels(QString(), QString(), QString(), -1)), QStringLiteral("u o"));
+}
+
+TEST(MVCModelLinks, OutsideUsersMayDeleteObjectsWhenTheyLoseALink)
+{
+    // u1 uses p1 and loses it first; u2 uses p2 and o.
+    enum Victim { Itself, OtherUser, InsideObject };
+    struct Case {
+        char const* name;
+        Victim victim;
+        char const* log;
+        char const* survivors;
+    } const cases[] = {
+        {"u1 deletes itself", Itself, "u1-p1 u2-p2", "u2 o"},
+        {"u1 deletes u2", OtherUser, "u1-p1", "u1 o"},
+        {"u1 deletes p2 of the dying subtree", InsideObject, "u1-p1", "u1 u2 o"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBase root(nullptr);
+        QStringList log;
+        TBase* p = make<TBase>(&root, "p");
+        TBase* p1 = make<TBase>(p, "p1");
+        make<TBase>(p1, "p1a");
+        TBase* p2 = make<TBase>(p, "p2");
+        auto* u1 = new TUser(&root, "u1", &log);
+        auto* u2 = new TUser(&root, "u2", &log);
+        TBase* o = make<TBase>(&root, "o");
+        link(u1, p1);
+        link(u2, p2);
+        link(u2, o);
+        switch (c.victim) {
+        case Itself:
+            u1->onRemove = [u1] { delete u1; };
+            break;
+        case OtherUser:
+            u1->onRemove = [u2] { delete u2; };
+            break;
+        case InsideObject:
+            u1->onRemove = [p2] { delete p2; };
+            break;
+        }
+        QPointer<TUser> guard2(u2);
+        delete p;
+        EXPECT_EQ(log.join(QLatin1Char(' ')), QString::fromLatin1(c.log));
+        EXPECT_EQ(labels(root.getModels(QString(), QString(), QString(), -1)), QString::fromLatin1(c.survivors));
+        if (guard2) {
+            EXPECT_EQ(labels(u2->getListUses()), QStringLiteral("o"));
+            EXPECT_EQ(labels(o->getListUsedBy()), QStringLiteral("u2"));
+        } else {
+            EXPECT_EQ(labels(o->getListUsedBy()), QString());
+        }
+    }
+}
+
+TEST(MVCModelFindings, AFindingGoesOutOnItsObjectAndOnceOnItsNearestDocument)
+{
+    MVCContainer project(nullptr, "project");
+    TDiagram outer(&project);
+    TBase* a = make<TBase>(&outer, "a");
+    TBase* a1 = make<TBase>(a, "a1");
+    TDiagram* inner = new TDiagram(nullptr);
+    inner->setParent(a);
+    TBase* i1 = make<TBase>(inner, "i1");
+    TBase loose(nullptr);
+    loose.setObjectName(QStringLiteral("loose"));
+
+    QStringList heard;
+    QObject receiver;
+    auto listenAll = [&](MVCModel* document, char const* label) {
+        QObject::connect(document, &MVCModel::signalMessageValidateAll, &receiver,
+                         [&heard, label](MVCModel* object, VTLObjectPathList const& path, QString const& severity,
+                                         QString const& message) {
+                             heard.append(QString::fromLatin1(label) + QLatin1Char(':') + object->objectName() +
+                                          QLatin1Char(' ') + severity + QLatin1Char(' ') + message + QLatin1Char(' ') +
+                                          QString::number(path.size()));
+                         });
+    };
+    listenAll(&outer, "outer");
+    listenAll(inner, "inner");
+    outer.setObjectName(QStringLiteral("outer"));
+    inner->setObjectName(QStringLiteral("inner"));
+    QStringList own;
+    for (MVCModel* object : {static_cast<MVCModel*>(&outer), static_cast<MVCModel*>(a1), static_cast<MVCModel*>(i1),
+                             static_cast<MVCModel*>(&loose)})
+        QObject::connect(object, &MVCModel::signalMessageValidate, &receiver,
+                         [&own, object](VTLObjectPathList const&, QString const&, QString const& message) {
+                             own.append(object->objectName() + QLatin1Char(' ') + message);
+                         });
+
+    EXPECT_EQ(outer.getDocument(), &outer);
+    EXPECT_EQ(a1->getDocument(), &outer);
+    EXPECT_EQ(i1->getDocument(), inner);
+    EXPECT_EQ(loose.getDocument(), nullptr);
+    a1->doMessageValidate(oidPath(QStringLiteral("1,2")), QStringLiteral("Error"), QStringLiteral("m1"));
+    outer.doMessageValidate(VTLObjectPathList{}, QStringLiteral("Warning"), QStringLiteral("m2"));
+    i1->doMessageValidate(oidPath(QStringLiteral("1")), QStringLiteral("Information"), QStringLiteral("m3"));
+    loose.doMessageValidate(VTLObjectPathList{}, QStringLiteral("Error"), QStringLiteral("m4"));
+
+    EXPECT_EQ(heard, (QStringList{"outer:a1 Error m1 2", "outer:outer Warning m2 0", "inner:i1 Information m3 1"}));
+    EXPECT_EQ(own, (QStringList{"a1 m1", "outer m2", "i1 m3", "loose m4"}));
 }
 
 TEST(MVCModelEncoding, LongTextsRoundTripThroughXmlAttribute)

@@ -283,6 +283,44 @@ TEST_F(TableValidationTest, ColumnFindingsCarryTheTablePathPlusTheColumn)
     EXPECT_TRUE(sawColumn);
 }
 
+TEST_F(TableValidationTest, TheDocumentCarriesEveryObjectsFindingsOnceInOrder)
+{
+    useLevel(MVCModel::ValidationHigh);
+    PMTableNormal* first = addTable(model, QStringLiteral("t"), {"a", "a", "b"});
+    addTable(model, QStringLiteral("t"), {"c"});
+    PMInherit* line = model->getNewInherit(QPoint(0, 0));
+    line->doGlue(DLine::EndBegin, addDerived(model, QStringLiteral("D")));
+
+    FindingRecorder each;
+    each.listen(model);
+    for (MVCModel* object : model->getModels(QString(), QString(), QString(), -1))
+        each.listen(object);
+    std::vector<Finding> all;
+    std::vector<MVCModel*> senders;
+    QObject receiver;
+    QObject::connect(model, &MVCModel::signalMessageValidateAll, &receiver,
+                     [&](MVCModel* object, VTLObjectPathList const& path, QString const& severity,
+                         QString const& message) {
+                         all.push_back({severity, message, path});
+                         senders.push_back(object);
+                     });
+    model->doValidateAll();
+
+    ASSERT_EQ(all.size(), each.findings.size());
+    ASSERT_FALSE(all.empty());
+    bool sawColumn = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all.at(i).message.toStdString());
+        EXPECT_EQ(all.at(i).severity, each.findings.at(i).severity);
+        EXPECT_EQ(all.at(i).message, each.findings.at(i).message);
+        EXPECT_EQ(all.at(i).path, each.findings.at(i).path);
+        EXPECT_EQ(senders.at(i)->getDocument(), model);
+        if (senders.at(i)->parent() == first)
+            sawColumn = true;
+    }
+    EXPECT_TRUE(sawColumn);
+}
+
 TEST_F(TableValidationTest, InheritFindingsAreBareRuleTexts)
 {
     useLevel(MVCModel::ValidationHigh);
