@@ -354,7 +354,7 @@ MVCModelFile* MVCModelFile::getNewDocument()
 
 bool MVCModelFile::slotOpen(QString const& fileName)
 {
-    auto refuse = [this](QString const& error) {
+    auto refuse = [](QString const& error) {
         doMessageBox(nullptr, QStringLiteral("ERROR"), QStringLiteral("Open..."), error);
         return false;
     };
