@@ -1,10 +1,8 @@
 #include "PMTool.h"
 
 #include "MVCContainer.h"
-#include "PMDataType.h"
 #include "PMModel.h"
 #include "PMModelDocument.h"
-#include "PMModelFactory.h"
 #include "SQLiteModelFactory.h"
 
 #include <QFileInfo>

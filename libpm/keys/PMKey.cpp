@@ -12,7 +12,6 @@
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QDomCDATASection>
 #include <QIcon>
 
 #include <iterator>

@@ -7,7 +7,6 @@
 #include "PMModelPrivate.h"
 
 #include <QDialog>
-#include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
 

@@ -2,20 +2,14 @@
 
 #include "DHandle.h"
 #include "DLine.h"
-#include "Diagnostics.h"
-#include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMChildren.h"
 #include "PMColumn.h"
-#include "PMDependencyRow.h"
-#include "PMDomain.h"
 #include "PMModel.h"
 #include "PMPropertyValues.h"
-#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
 #include <QFontMetrics>
-#include <QIcon>
 #include <QPainter>
 
 #include <iterator>

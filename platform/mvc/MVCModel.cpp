@@ -5,7 +5,6 @@
 #include "MVCGui.h"
 #include "MVCModelFile.h"
 
-#include <QApplication>
 #include <QChildEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <utility>
