@@ -638,10 +638,8 @@ void MVCModel::doReportMalformed(QDomElement const* element, QString const& attr
                                 .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
     // Said once: the document reports its load warnings; only an object outside
     // one reports on the channel.
-    if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
-        file->doReportLoadWarning(message);
-    else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
-        self->doReportLoadWarning(message);
+    if (MVCModelFile* document = getDocument())
+        document->doReportLoadWarning(message);
     else
         Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__, message);
 }
