@@ -76,17 +76,7 @@ MVCContainer* PMTableBase::getFolderKeys()
 PMColumn* PMTableBase::getColumn(QString const& name)
 {
     // Columns are the table's own children, so its name index finds them.
-    if (name.isEmpty()) {
-        for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn"))
-            if (column->getName().isEmpty())
-                return column;
-        return nullptr;
-    }
-    const ModelList named = getChildrenNamed(name);
-    for (MVCModel* object : named)
-        if (PMColumn* column = qobject_cast<PMColumn*>(object))
-            return column;
-    return nullptr;
+    return childNamed<PMColumn>(this, "PMColumn", name);
 }
 
 QStringList PMTableBase::getColumnNames(int filter)
