@@ -206,6 +206,12 @@ int MVCModel::getNextOID(bool take)
     return next;
 }
 
+void MVCModel::doNoteOID(int oid)
+{
+    if (oid > 0 && oid >= nNextOID && oid < std::numeric_limits<int>::max())
+        nNextOID = oid + 1;
+}
+
 void MVCModel::setName(QString const& name)
 {
     if (name == stringName)
@@ -241,8 +247,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
     child->nChildSeq = ++nNextChildSeq;
     child->nOIDSeq = ++nNextOIDSeq;
     ++nIndexedChildren;
-    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-        nNextOID = child->nOID + 1;
+    doNoteOID(child->nOID);
     if (bHashed) {
         if (child->nOID > 0)
             hashChildOID.insert(child->nOID, child);
@@ -300,8 +305,7 @@ void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 {
     child->nOIDSeq = ++nNextOIDSeq;
-    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-        nNextOID = child->nOID + 1;
+    doNoteOID(child->nOID);
     if (!bHashed)
         return;
     if (oldOID > 0)

@@ -261,6 +261,8 @@ private:
     void doIndexRename(MVCModel* child, QString const& oldName);
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
+    // Keeps the next free object id above a child's id.
+    void doNoteOID(int oid);
     // Builds the hashes once the children outgrow a scan.
     void doIndexHash();
     // Removes every link of the subtree that dies with this object.
