@@ -8,7 +8,6 @@
 #include <QChildEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -983,9 +982,7 @@ void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString co
                                             : Diagnostics::Severity::Warning;
     Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
-    if (!MVCGui::hasWidgets() ||
-        QGuiApplication::platformName() == QLatin1String("offscreen") ||
-        QGuiApplication::platformName() == QLatin1String("minimal"))
+    if (!MVCGui::canShowWindows())
         return;
     if (severity == QLatin1String("ERROR"))
         QMessageBox::critical(parent, title, text);
