@@ -605,9 +605,7 @@ MVCModel* PMModel::getModel(QDomElement* element)
 
 void PMModel::doPreSave()
 {
-    if (getOID() < 1)
-        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-            setOID(owner->getNextOID(true));
+    MVCModel::doPreSave();
     const ModelList objects = getModels(QString(), QString(), QString(), 1);
     for (MVCModel* object : objects) {
         if (object->inherits("DObject") || isNonGraphical(object) || object->inherits("PMRule"))
