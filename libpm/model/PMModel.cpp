@@ -484,13 +484,10 @@ bool PMModel::doLoad(QDomElement* element)
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
             // Read as an integer: a text that is not one gives 0.
-            int line = -1;
-            int column = -1;
-            MVCModelFile::getPosition(*element, &line, &column);
-            doReportLoadWarning(QStringLiteral("line %1, column %2: attribute %3 of <%4> is not a number (%5), read as 0")
-                                    .arg(line)
-                                    .arg(column)
-                                    .arg(attribute, element->tagName(), element->attribute(attribute)));
+            doReportLoadWarning(getPlacedText(*element, QStringLiteral("attribute %1 of <%2> is not a number (%3), "
+                                                                       "read as 0")
+                                                            .arg(attribute, element->tagName(),
+                                                                 element->attribute(attribute))));
             value = 0;
         }
         apply(value);

@@ -73,17 +73,11 @@ void PMModel::doLoadValidation(QDomElement* element)
         QString const name = child.attribute(nameAttribute);
         QString const value = child.attribute(valueAttribute);
         if (!severities.contains(value)) {
-            // A streamed element carries its place in the file as an attribute.
-            int line = -1;
-            int column = -1;
-            MVCModelFile::getPosition(child, &line, &column);
             Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                                QStringLiteral("line %1, column %2: rule \"%3\" has the severity \"%4\", which is none "
-                                               "of \"\", \"Information\", \"Warning\" and \"Error\"; the rule "
-                                               "keeps its default")
-                                    .arg(line)
-                                    .arg(column)
-                                    .arg(name, value));
+                                getPlacedText(child, QStringLiteral("rule \"%1\" has the severity \"%2\", which is none "
+                                                                    "of \"\", \"Information\", \"Warning\" and "
+                                                                    "\"Error\"; the rule keeps its default")
+                                                         .arg(name, value)));
             continue;
         }
         listStoredValidations.append({name, value});

@@ -631,20 +631,24 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
-    int line = -1;
-    int column = -1;
-    MVCModelFile::getPosition(*element, &line, &column);
-    QString const message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size (%5), "
-                                           "read as it stands")
-                                .arg(line)
-                                .arg(column)
-                                .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
+    QString const message =
+        getPlacedText(*element, QStringLiteral("attribute %1 of <%2> does not match its size (%3), read as it stands")
+                                    .arg(attribute, element->tagName(),
+                                         element->attribute(attribute + QStringLiteral("Size"))));
     // Said once: the document reports its load warnings; only an object outside
     // one reports on the channel.
     if (MVCModelFile* document = getDocument())
         document->doReportLoadWarning(message);
     else
         Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__, message);
+}
+
+QString MVCModel::getPlacedText(QDomElement const& element, QString const& text)
+{
+    int line = -1;
+    int column = -1;
+    MVCModelFile::getPosition(element, &line, &column);
+    return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(text);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,

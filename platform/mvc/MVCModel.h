@@ -173,6 +173,10 @@ public:
     // Warns that a long-text attribute does not match its size (the text is
     // then read as it stands).
     void doReportMalformed(QDomElement const* element, QString const& attribute);
+    // "line L, column C: text" with the place element was read from (-1
+    // when it has none), the form of the load messages that the document
+    // service turns into "file:line:column: text".
+    static QString getPlacedText(QDomElement const& element, QString const& text);
 
     // What a long text is read from.
     enum enumLongTextRead : int {
