@@ -30,9 +30,7 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(PMFlags::DisplayDataTypes);
-    setDisplayFlag(PMFlags::DisplayDomainNames);
-    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    setDisplayFlag(PMFlags::DisplayFlagsDefault);
     createOption = PMFlags::CreateOptionsDefault;
     columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
