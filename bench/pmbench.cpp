@@ -121,10 +121,12 @@ int generate(int tables, QString const& file)
     return 0;
 }
 
-PMModel* load(MVCContainer* project, QString const& file)
+PMModel* load(MVCContainer* project, QString const& file, int validationLevel)
 {
+    PMModelDocument::Options options;
+    options.validationLevel = validationLevel;
     PMModelDocument::Result result;
-    PMModel* model = PMModelDocument::open(file, project, PMModelDocument::Options(), &result);
+    PMModel* model = PMModelDocument::open(file, project, options, &result);
     for (QString const& message : std::as_const(result.warnings) + result.errors)
         std::fprintf(stderr, "pmbench: %s\n", qPrintable(message));
     return model;
@@ -135,7 +137,9 @@ int run(char const* step, QString const& file)
     MVCContainer project(nullptr, "bench");
     QElapsedTimer timer;
     timer.start();
-    PMModel* model = load(&project, file);
+    // Validation runs with the level's rules and the file's stored severities, as pmtool's does.
+    bool const validate = std::strcmp(step, "validate") == 0;
+    PMModel* model = load(&project, file, validate ? MVCModel::ValidationHigh : -1);
     if (!model)
         return 1;
     qint64 objects = objectCount(model);
@@ -148,13 +152,11 @@ int run(char const* step, QString const& file)
             return 1;
         }
         report("save", objects, timer);
-    } else if (std::strcmp(step, "validate") == 0) {
+    } else if (validate) {
         timer.restart();
         qint64 findings = 0;
         auto count = [&findings] { ++findings; };
         QObject::connect(model, &MVCModel::signalMessageValidateAll, count);
-        model->doClearValidations();
-        model->getValidations(MVCModel::ValidationHigh);
         model->doValidateAll();
         report("validate", objects, timer);
         std::printf("%-9s %8lld\n", "findings", static_cast<long long>(findings));

@@ -1,10 +1,8 @@
 #include "PMTool.h"
 
 #include "MVCContainer.h"
-#include "PMDataType.h"
 #include "PMModel.h"
 #include "PMModelDocument.h"
-#include "PMModelFactory.h"
 #include "SQLiteModelFactory.h"
 
 #include <QFileInfo>
@@ -382,20 +380,16 @@ int PMTool::doNew(QStringList const& arguments)
     QString const module = parsed.options.value(QStringLiteral("--db"));
     QString const fileName = parsed.positional.first();
 
-    if (!PMModelDocument::getFactory(module))
-        return doFail(QStringLiteral("unknown database module '%1' (known: %2)")
-                          .arg(module, PMModelDocument::getModuleNames().join(QStringLiteral(", "))));
-    // An existing model is never replaced by an empty one.
-    if (QFileInfo(fileName).isDir())
-        return doFail(QStringLiteral("%1: is a directory; not overwritten").arg(fileName));
-    if (QFileInfo::exists(fileName))
-        return doFail(QStringLiteral("%1: already exists; not overwritten").arg(fileName));
-
     pproject = std::make_unique<MVCContainer>(nullptr, "Project");
     PMModelDocument::Result result;
     PMModel* model = PMModelDocument::create(module, pproject.get(), &result);
     if (!model)
         return doFail(result.errors.join(QLatin1Char('\n')));
+    // An existing model is never replaced by an empty one.
+    if (QFileInfo(fileName).isDir())
+        return doFail(QStringLiteral("%1: is a directory; not overwritten").arg(fileName));
+    if (QFileInfo::exists(fileName))
+        return doFail(QStringLiteral("%1: already exists; not overwritten").arg(fileName));
     model->setName(QFileInfo(fileName).completeBaseName());
     return doSave(model, fileName) ? ExitOk : ExitFailure;
 }

@@ -3,8 +3,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 namespace {
 
 // Qt's own notes (a missing runtime folder, an unknown style, ...) are no
@@ -15,20 +13,12 @@ void keepQtMessagesOut(QtMsgType type, QMessageLogContext const&, QString const&
         Diagnostics::report(Diagnostics::Severity::Error, QStringLiteral("pmtool: ") + text);
 }
 
-void writeToStandardError(Diagnostics::Severity, QString const& text)
-{
-    QByteArray const bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Standard output carries only the command's result.
-    Diagnostics::setSink(&writeToStandardError);
+    // Standard output carries only the command's result: the library's
+    // messages take the channel's default, standard error.
     qInstallMessageHandler(&keepQtMessagesOut);
 
     QStringList arguments;

@@ -1,13 +1,11 @@
 #include "PMDomain.h"
 
 #include "Diagnostics.h"
-#include "PMDataType.h"
 #include "PMDependencyRow.h"
 #include "PMModel.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
-#include <QIcon>
 #include <QTreeWidgetItem>
 
 #include <iterator>

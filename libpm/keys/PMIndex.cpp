@@ -74,9 +74,7 @@ PMIndexColumn* PMIndex::getNewIndexColumn()
 
 void PMIndex::doPreSave()
 {
-    if (getOID() < 1)
-        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-            setOID(owner->getNextOID(true));
+    MVCModel::doPreSave();
     // The columns take their ids now, so that "NextOID" is final when written.
     for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), 1))
         column->doPreSave();

@@ -4,8 +4,6 @@
 #include "MVCModel.h"
 #include "PMStoredLinks.h"
 
-#include <QStringList>
-
 #include <list>
 
 class PMIndexColumn;

@@ -4,7 +4,6 @@
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMIndex.h"
-#include "PMModel.h"
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 

@@ -12,7 +12,6 @@
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QDomCDATASection>
 #include <QIcon>
 
 #include <iterator>
@@ -206,9 +205,7 @@ void PMKey::doUsesRemove(MVCModel* used)
 
 void PMKey::doPreSave()
 {
-    if (getOID() < 1)
-        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-            setOID(owner->getNextOID(true));
+    MVCModel::doPreSave();
     // The pairs take their ids before anything is written.
     for (MVCModel* pair : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), 1))
         pair->doPreSave();

@@ -5,7 +5,6 @@
 #include "PMStoredLinks.h"
 
 #include <QPointer>
-#include <QStringList>
 
 #include <list>
 

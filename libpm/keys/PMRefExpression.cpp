@@ -4,7 +4,6 @@
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMKey.h"
-#include "PMModel.h"
 #include "PMReference.h"
 #include "PMTableBase.h"
 #include "PMValidationRules.h"

@@ -2,7 +2,6 @@
 
 #include "Diagnostics.h"
 #include "ExceptionHandler.h"
-#include "PMColumn.h"
 #include "PMDependencyRow.h"
 #include "PMKey.h"
 #include "PMModel.h"
@@ -10,7 +9,6 @@
 #include "PMTableBase.h"
 #include "PMValidationRules.h"
 
-#include <QIcon>
 #include <QTreeWidgetItem>
 
 #include <iterator>

@@ -4,8 +4,6 @@
 #include "DLine.h"
 #include "PMStoredLinks.h"
 
-#include <QStringList>
-
 #include <list>
 
 class PMKey;

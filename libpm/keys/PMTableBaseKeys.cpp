@@ -63,17 +63,7 @@ PMKey* PMTableBase::getNewKey(QString const& name, int type, PMReference* prefer
 
 PMIndex* PMTableBase::getIndex(QString const& name)
 {
-    if (name.isEmpty()) {
-        for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex"))
-            if (index->getName().isEmpty())
-                return index;
-        return nullptr;
-    }
-    const ModelList named = getChildrenNamed(name);
-    for (MVCModel* object : named)
-        if (PMIndex* index = qobject_cast<PMIndex*>(object))
-            return index;
-    return nullptr;
+    return childNamed<PMIndex>(this, "PMIndex", name);
 }
 
 PMKey* PMTableBase::getKey(int type)
@@ -91,16 +81,8 @@ PMKey* PMTableBase::getKey(int type)
 MVCModel* PMTableBase::getProxyUses(DObject const* line)
 {
     QString const name = line ? line->getName() : QString();
-    if (!name.isEmpty()) {
-        const ModelList named = getChildrenNamed(name);
-        for (MVCModel* object : named)
-            if (PMKey* key = qobject_cast<PMKey*>(object))
-                return key;
-    } else {
-        for (PMKey* key : childrenOf<PMKey>(this, "PMKey"))
-            if (key->getName().isEmpty())
-                return key;
-    }
+    if (PMKey* key = childNamed<PMKey>(this, "PMKey", name))
+        return key;
     PMKey* key = getNewKey();
     key->setName(name);
     key->setForeign(true);

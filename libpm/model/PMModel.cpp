@@ -7,7 +7,6 @@
 #include "PMModelPrivate.h"
 
 #include <QDialog>
-#include <QPainter>
 #include <QProgressDialog>
 #include <QSet>
 
@@ -31,9 +30,7 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
     setGrammar(1);
     scriptCreateComments = false;
     scriptCreateScriptComments = true;
-    setDisplayFlag(PMFlags::DisplayDataTypes);
-    setDisplayFlag(PMFlags::DisplayDomainNames);
-    setDisplayFlag(PMFlags::DisplayTypeArguments);
+    setDisplayFlag(PMFlags::DisplayFlagsDefault);
     createOption = PMFlags::CreateOptionsDefault;
     columnCreateOption = PMFlags::ColumnCreateOptionsDefault;
     // Picture for rich texts that show the information sign.
@@ -485,13 +482,10 @@ bool PMModel::doLoad(QDomElement* element)
         long long value = element->attribute(attribute).toLongLong(&ok);
         if (!ok) {
             // Read as an integer: a text that is not one gives 0.
-            int line = -1;
-            int column = -1;
-            MVCModelFile::getPosition(*element, &line, &column);
-            doReportLoadWarning(QStringLiteral("line %1, column %2: attribute %3 of <%4> is not a number (%5), read as 0")
-                                    .arg(line)
-                                    .arg(column)
-                                    .arg(attribute, element->tagName(), element->attribute(attribute)));
+            doReportLoadWarning(getPlacedText(*element, QStringLiteral("attribute %1 of <%2> is not a number (%3), "
+                                                                       "read as 0")
+                                                            .arg(attribute, element->tagName(),
+                                                                 element->attribute(attribute))));
             value = 0;
         }
         apply(value);
@@ -606,9 +600,7 @@ MVCModel* PMModel::getModel(QDomElement* element)
 
 void PMModel::doPreSave()
 {
-    if (getOID() < 1)
-        if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-            setOID(owner->getNextOID(true));
+    MVCModel::doPreSave();
     const ModelList objects = getModels(QString(), QString(), QString(), 1);
     for (MVCModel* object : objects) {
         if (object->inherits("DObject") || isNonGraphical(object) || object->inherits("PMRule"))

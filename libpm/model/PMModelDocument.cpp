@@ -17,7 +17,7 @@ QMap<QString, PMModelFactory*>& modules()
 
 // "line L, column C: text", the form of the model's own load messages, as
 // "source:L:C: text"; a message without a position takes the given one.
-QString getLocated(QString const& source, int line, int column, QString const& message)
+QString getLocated(MVCModelFileReader const& reader, int line, int column, QString const& message)
 {
     static QLatin1String const linePrefix("line ");
     static QLatin1String const columnPrefix(", column ");
@@ -30,16 +30,16 @@ QString getLocated(QString const& source, int line, int column, QString const& m
             int const l = message.mid(linePrefix.size(), comma - linePrefix.size()).toInt(&lineOk);
             int const c = message.mid(comma + columnPrefix.size(), colon - comma - columnPrefix.size()).toInt(&columnOk);
             if (lineOk && columnOk)
-                return QStringLiteral("%1:%2:%3: %4").arg(source).arg(l).arg(c).arg(message.mid(colon + 2));
+                return reader.getMessage(l, c, message.mid(colon + 2));
         }
     }
-    return QStringLiteral("%1:%2:%3: %4").arg(source).arg(line).arg(column).arg(message);
+    return reader.getMessage(line, column, message);
 }
 
 // The model element's children as the reader hands them out, then the
 // passes after the load; the reader has read the model element's start.
-bool doReadRest(MVCModelFileReader* reader, QString const& source, PMModel* model,
-                PMModelDocument::Options const& options, PMModelDocument::Result* result)
+bool doReadRest(MVCModelFileReader* reader, PMModel* model, PMModelDocument::Options const& options,
+                PMModelDocument::Result* result)
 {
     int const line = reader->getDocumentLine();
     int const column = reader->getDocumentColumn();
@@ -57,9 +57,9 @@ bool doReadRest(MVCModelFileReader* reader, QString const& source, PMModel* mode
     QString error;
     bool const ok = model->doLoadDocumentEnd(&error);
     for (QString const& message : model->getLoadErrors())
-        result->errors << getLocated(source, line, column, message);
+        result->errors << getLocated(*reader, line, column, message);
     for (QString const& message : model->getLoadWarnings())
-        result->warnings << getLocated(source, line, column, message);
+        result->warnings << getLocated(*reader, line, column, message);
     QString const version = reader->getVersion();
     if (!version.isEmpty()) {
         bool number = false;
@@ -162,7 +162,7 @@ PMModel* PMModelDocument::open(QByteArray const& data, QString const& source, MV
         delete model;
         return nullptr;
     }
-    if (!doReadRest(&reader, source, model, options, result)) {
+    if (!doReadRest(&reader, model, options, result)) {
         delete model;
         return nullptr;
     }
@@ -184,7 +184,7 @@ bool PMModelDocument::read(QByteArray const& data, QString const& source, PMMode
         return false;
     }
     model->setModule(reader.getModule());
-    return doReadRest(&reader, source, model, options, result);
+    return doReadRest(&reader, model, options, result);
 }
 
 bool PMModelDocument::save(PMModel* model, QString const& fileName, Result* result)

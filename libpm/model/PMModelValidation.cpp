@@ -74,12 +74,10 @@ void PMModel::doLoadValidation(QDomElement* element)
         QString const value = child.attribute(valueAttribute);
         if (!severities.contains(value)) {
             Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                                QStringLiteral("line %1, column %2: rule \"%3\" has the severity \"%4\", which is none "
-                                               "of \"\", \"Information\", \"Warning\" and \"Error\"; the rule "
-                                               "keeps its default")
-                                    .arg(child.lineNumber())
-                                    .arg(child.columnNumber())
-                                    .arg(name, value));
+                                getPlacedText(child, QStringLiteral("rule \"%1\" has the severity \"%2\", which is none "
+                                                                    "of \"\", \"Information\", \"Warning\" and "
+                                                                    "\"Error\"; the rule keeps its default")
+                                                         .arg(name, value)));
             continue;
         }
         listStoredValidations.append({name, value});

@@ -2,14 +2,14 @@
 
 #include "PMExport.h"
 
-#include <QDialog>
+#include "PMPropStandIn.h"
 
 class PMDomain;
 
 // The domain's property dialog, titled "Domain (name)". Its pages come with
 // the dialogs of the non-graphical objects; until then it only shows the
 // title and applies nothing.
-class PM_EXPORT PMPropDomain : public QDialog {
+class PM_EXPORT PMPropDomain : public PMPropStandIn {
     Q_OBJECT
 
 public:

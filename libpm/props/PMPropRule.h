@@ -2,14 +2,14 @@
 
 #include "PMExport.h"
 
-#include <QDialog>
+#include "PMPropStandIn.h"
 
 class PMRule;
 
 // The rule's property dialog, titled "Rule (name)". Its pages come with
 // the dialogs of the non-graphical objects; until then it only shows the
 // title and applies nothing.
-class PM_EXPORT PMPropRule : public QDialog {
+class PM_EXPORT PMPropRule : public PMPropStandIn {
     Q_OBJECT
 
 public:

@@ -14,13 +14,8 @@ PMModel::Private::~Private()
         pthreadControl->stop();
         pthreadControl->wait();
         delete pthreadControl;
-        pthreadControl = nullptr;
     }
     delete ppainter;
-    ppainter = nullptr;
-    for (int i = 0; i < kindCount; ++i) {
-        delete pprogress[i];
-        pprogress[i] = nullptr;
-        nCount[i] = 0;
-    }
+    for (QProgressDialog* progress : pprogress)
+        delete progress;
 }

@@ -5,7 +5,6 @@
 #include "PMDataType.h"
 #include "PMDomain.h"
 #include "PMModel.h"
-#include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"

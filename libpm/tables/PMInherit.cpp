@@ -1,6 +1,5 @@
 #include "PMInherit.h"
 
-#include "DHandle.h"
 #include "PMModel.h"
 #include "PMPropertyValues.h"
 #include "PMTableDerived.h"

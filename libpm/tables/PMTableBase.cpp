@@ -2,20 +2,14 @@
 
 #include "DHandle.h"
 #include "DLine.h"
-#include "Diagnostics.h"
-#include "ExceptionHandler.h"
 #include "MVCContainer.h"
 #include "PMChildren.h"
 #include "PMColumn.h"
-#include "PMDependencyRow.h"
-#include "PMDomain.h"
 #include "PMModel.h"
 #include "PMPropertyValues.h"
-#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
 #include <QFontMetrics>
-#include <QIcon>
 #include <QPainter>
 
 #include <iterator>
@@ -82,17 +76,7 @@ MVCContainer* PMTableBase::getFolderKeys()
 PMColumn* PMTableBase::getColumn(QString const& name)
 {
     // Columns are the table's own children, so its name index finds them.
-    if (name.isEmpty()) {
-        for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn"))
-            if (column->getName().isEmpty())
-                return column;
-        return nullptr;
-    }
-    const ModelList named = getChildrenNamed(name);
-    for (MVCModel* object : named)
-        if (PMColumn* column = qobject_cast<PMColumn*>(object))
-            return column;
-    return nullptr;
+    return childNamed<PMColumn>(this, "PMColumn", name);
 }
 
 QStringList PMTableBase::getColumnNames(int filter)

@@ -273,22 +273,22 @@ void DDiagram::doRenumberRepeatedOIDs()
 {
     // Links are stored as object ids: of two children of one parent with the
     // same id, the second takes a free id so that no link finds it instead.
-    QList<MVCModel*> parents{this};
-    QHash<MVCModel*, QPair<int, int>> const positions = hashLoadPositions;
-    QHash<MVCModel*, QPair<int, int>> inherited;
+    // Each object is placed where it or its nearest ancestor read from the
+    // file starts.
+    struct Placed {
+        MVCModel* model;
+        QPair<int, int> at;
+    };
+    QList<Placed> parents{{this, hashLoadPositions.value(this, qMakePair(0, 0))}};
     while (!parents.isEmpty()) {
-        MVCModel* parent = parents.takeLast();
-        QPair<int, int> const parentAt = positions.value(parent, inherited.value(parent, qMakePair(0, 0)));
+        Placed const parent = parents.takeLast();
         QSet<int> seen;
-        ModelList children;
-        for (QObject* child : parent->children())
-            if (MVCModel* model = qobject_cast<MVCModel*>(child))
-                children.append(model);
-        for (MVCModel* child : std::as_const(children)) {
-            QPair<int, int> const at = positions.value(child, parentAt);
-            if (!positions.contains(child))
-                inherited.insert(child, at);
-            parents.append(child);
+        for (QObject* object : parent.model->children()) {
+            MVCModel* child = qobject_cast<MVCModel*>(object);
+            if (!child)
+                continue;
+            QPair<int, int> const at = hashLoadPositions.value(child, parent.at);
+            parents.append({child, at});
             int const oid = child->getOID();
             if (oid <= 0)
                 continue;
@@ -296,7 +296,7 @@ void DDiagram::doRenumberRepeatedOIDs()
                 seen.insert(oid);
                 continue;
             }
-            int const fresh = parent->getNextOID(true);
+            int const fresh = parent.model->getNextOID(true);
             child->setOID(fresh);
             seen.insert(fresh);
             doReportLoadWarning(QStringLiteral("line %1, column %2: two objects with object id %3 under <%4> \"%5\"; "
@@ -304,8 +304,8 @@ void DDiagram::doRenumberRepeatedOIDs()
                                     .arg(at.first)
                                     .arg(at.second)
                                     .arg(oid)
-                                    .arg(parent->getClassName(), parent->getName(), child->getClassName(),
-                                         child->getName())
+                                    .arg(parent.model->getClassName(), parent.model->getName(),
+                                         child->getClassName(), child->getName())
                                     .arg(fresh));
         }
     }

@@ -5,7 +5,6 @@
 #include "Diagnostics.h"
 #include "MVCGui.h"
 
-#include <QGuiApplication>
 #include <QLineF>
 #include <QPainter>
 #include <QPolygonF>

@@ -5,7 +5,6 @@
 #include "DLine.h"
 #include "MVCGui.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 DRectangle::DRectangle(QPoint const& point, DDiagram* diagram, char const* name)

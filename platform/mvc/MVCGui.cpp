@@ -14,6 +14,14 @@ bool hasWidgets()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+bool canShowWindows()
+{
+    if (!hasWidgets())
+        return false;
+    QString const platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 QPixmap getIconCanvas()
 {
     if (!hasGui())

@@ -11,6 +11,9 @@ namespace MVCGui {
 PMMVC_EXPORT bool hasGui();
 // A widget application runs: styles and widgets can be used.
 PMMVC_EXPORT bool hasWidgets();
+// A widget application runs on a visible desktop (not offscreen or minimal):
+// a modal box may be shown.
+PMMVC_EXPORT bool canShowWindows();
 // A transparent 16x16 pixmap to paint an icon on; null without a GUI.
 PMMVC_EXPORT QPixmap getIconCanvas();
 

@@ -5,18 +5,15 @@
 #include "MVCGui.h"
 #include "MVCModelFile.h"
 
-#include <QApplication>
 #include <QChildEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -208,6 +205,12 @@ int MVCModel::getNextOID(bool take)
     return next;
 }
 
+void MVCModel::doNoteOID(int oid)
+{
+    if (oid > 0 && oid >= nNextOID && oid < std::numeric_limits<int>::max())
+        nNextOID = oid + 1;
+}
+
 void MVCModel::setName(QString const& name)
 {
     if (name == stringName)
@@ -243,8 +246,7 @@ void MVCModel::doIndexAdd(MVCModel* child)
     child->nChildSeq = ++nNextChildSeq;
     child->nOIDSeq = ++nNextOIDSeq;
     ++nIndexedChildren;
-    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-        nNextOID = child->nOID + 1;
+    doNoteOID(child->nOID);
     if (bHashed) {
         if (child->nOID > 0)
             hashChildOID.insert(child->nOID, child);
@@ -302,8 +304,7 @@ void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 {
     child->nOIDSeq = ++nNextOIDSeq;
-    if (child->nOID > 0 && child->nOID >= nNextOID && child->nOID < std::numeric_limits<int>::max())
-        nNextOID = child->nOID + 1;
+    doNoteOID(child->nOID);
     if (!bHashed)
         return;
     if (oldOID > 0)
@@ -630,22 +631,24 @@ QDomElement MVCModel::doSave(QDomDocument* doc, QDomElement* parent, bool)
 
 void MVCModel::doReportMalformed(QDomElement const* element, QString const& attribute)
 {
-    int line = -1;
-    int column = -1;
-    MVCModelFile::getPosition(*element, &line, &column);
-    QString const message = QStringLiteral("line %1, column %2: attribute %3 of <%4> does not match its size (%5), "
-                                           "read as it stands")
-                                .arg(line)
-                                .arg(column)
-                                .arg(attribute, element->tagName(), element->attribute(attribute + QStringLiteral("Size")));
+    QString const message =
+        getPlacedText(*element, QStringLiteral("attribute %1 of <%2> does not match its size (%3), read as it stands")
+                                    .arg(attribute, element->tagName(),
+                                         element->attribute(attribute + QStringLiteral("Size"))));
     // Said once: the document reports its load warnings; only an object outside
     // one reports on the channel.
-    if (MVCModelFile* file = qobject_cast<MVCModelFile*>(getParent("MVCModelFile")))
-        file->doReportLoadWarning(message);
-    else if (MVCModelFile* self = qobject_cast<MVCModelFile*>(this))
-        self->doReportLoadWarning(message);
+    if (MVCModelFile* document = getDocument())
+        document->doReportLoadWarning(message);
     else
         Diagnostics::report(Diagnostics::Severity::Warning, "MVCModel", __LINE__, message);
+}
+
+QString MVCModel::getPlacedText(QDomElement const& element, QString const& text)
+{
+    int line = -1;
+    int column = -1;
+    MVCModelFile::getPosition(element, &line, &column);
+    return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(text);
 }
 
 void MVCModel::setLongTextAttribute(QDomElement& element, QString const& attribute, QString const& text,
@@ -983,9 +986,7 @@ void MVCModel::doMessageBox(QWidget* parent, QString const& severity, QString co
                                             : Diagnostics::Severity::Warning;
     Diagnostics::report(level, severity + QStringLiteral(": ") + title + QStringLiteral(": ") + text);
     // Only a visible desktop shows a box; offscreen and tests must never block.
-    if (!MVCGui::hasWidgets() ||
-        QGuiApplication::platformName() == QLatin1String("offscreen") ||
-        QGuiApplication::platformName() == QLatin1String("minimal"))
+    if (!MVCGui::canShowWindows())
         return;
     if (severity == QLatin1String("ERROR"))
         QMessageBox::critical(parent, title, text);

@@ -173,6 +173,10 @@ public:
     // Warns that a long-text attribute does not match its size (the text is
     // then read as it stands).
     void doReportMalformed(QDomElement const* element, QString const& attribute);
+    // "line L, column C: text" with the place element was read from (-1
+    // when it has none), the form of the load messages that the document
+    // service turns into "file:line:column: text".
+    static QString getPlacedText(QDomElement const& element, QString const& text);
 
     // What a long text is read from.
     enum enumLongTextRead : int {
@@ -261,6 +265,8 @@ private:
     void doIndexRename(MVCModel* child, QString const& oldName);
     void doIndexRenumber(MVCModel* child, int oldOID);
     void doIndexRecode(MVCModel* child, QString const& oldCode);
+    // Keeps the next free object id above a child's id.
+    void doNoteOID(int oid);
     // Builds the hashes once the children outgrow a scan.
     void doIndexHash();
     // Removes every link of the subtree that dies with this object.

@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "IoSupport.h"
 #include "MVCModelFileReader.h"
 #include "TestSupport.h"
@@ -287,6 +288,28 @@ TEST(ModelFileOpen, TheLevelOptionAppliesItsDefaultsThenTheStoredSeverities)
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Column data type unknown")), QString());
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
     EXPECT_EQ(model->getFileName(), testsupport::fixture(QStringLiteral("validate-stored.pmx")));
+}
+
+TEST(ModelFileOpen, AStoredSeverityOfNoLevelIsPlacedAtItsLineInTheFile)
+{
+    SQLiteModule module;
+    QByteArray const content = head + "<ModelFile Module=\"sqlite\" Version=\"1\">\n"
+                                      " <SQLiteModel Name=\"m\">\n"
+                                      "  <Validation>\n"
+                                      "   <Rule Name=\"Model name missing\" Value=\"Bogus\"/>\n"
+                                      "  </Validation>\n"
+                                      " </SQLiteModel>\n"
+                                      "</ModelFile>\n";
+    MVCContainer project(nullptr, "Project");
+    PMModelDocument::Result result;
+    Diagnostics::Capture capture;
+    ASSERT_NE(PMModelDocument::open(content, QStringLiteral("s.pmx"), &project, PMModelDocument::Options(), &result),
+              nullptr)
+        << qPrintable(result.errors.join(QLatin1Char('\n')));
+    QStringList const said = capture.texts().filter(QStringLiteral("\"Bogus\""));
+    ASSERT_EQ(said.size(), 1) << qPrintable(capture.texts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(said.first().contains(QStringLiteral("line 5, column ")))
+        << qPrintable(said.first());
 }
 
 TEST(ModelFileRegistry, ModulesByName)
