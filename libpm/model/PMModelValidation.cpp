@@ -73,8 +73,7 @@ void PMModel::doLoadValidation(QDomElement* element)
         QString const name = child.attribute(nameAttribute);
         QString const value = child.attribute(valueAttribute);
         if (!severities.contains(value)) {
-            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                                getPlacedText(child, QStringLiteral("rule \"%1\" has the severity \"%2\", which is none "
+            doReportLoadWarning(getPlacedText(child, QStringLiteral("rule \"%1\" has the severity \"%2\", which is none "
                                                                     "of \"\", \"Information\", \"Warning\" and "
                                                                     "\"Error\"; the rule keeps its default")
                                                          .arg(name, value)));

@@ -473,19 +473,19 @@ TEST(ModelValidationXml, ASeverityThatIsNoneOfTheLevelsIsReportedOnceAndTheDefau
                                               "<Rule Name=\"Domain not used\" Value=\"Error\"/>"
                                               "</Validation>")));
     QDomElement element = doc.documentElement();
-    Diagnostics::Capture capture;
+    model->clearLoadErrors();
     model->doLoadValidation(&element);
-    ASSERT_EQ(capture.texts().size(), 2) << qPrintable(capture.texts().join(QLatin1Char('\n')));
-    EXPECT_TRUE(capture.texts().at(0).startsWith(QStringLiteral("[PMModel][")));
-    EXPECT_TRUE(capture.texts().at(0).contains(QStringLiteral("\"Model name missing\" has the severity \"Bogus\"")))
-        << qPrintable(capture.texts().at(0));
+    QStringList const& warnings = model->getLoadWarnings();
+    ASSERT_EQ(warnings.size(), 2) << qPrintable(warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("\"Model name missing\" has the severity \"Bogus\"")))
+        << qPrintable(warnings.at(0));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Warning"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model author missing")), QStringLiteral("Information"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
 
     // Choosing a level applies the file again, without a second report.
     model->doApplyValidationLevel(MVCModel::ValidationHigh);
-    EXPECT_EQ(capture.texts().size(), 2);
+    EXPECT_EQ(warnings.size(), 2);
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Model name missing")), QStringLiteral("Error"));
     EXPECT_EQ(model->getValidationPropertyValue(QStringLiteral("Domain not used")), QStringLiteral("Error"));
     for (auto const& [name, value] : savedRules(model))

@@ -306,10 +306,10 @@ TEST(ModelFileOpen, AStoredSeverityOfNoLevelIsPlacedAtItsLineInTheFile)
     ASSERT_NE(PMModelDocument::open(content, QStringLiteral("s.pmx"), &project, PMModelDocument::Options(), &result),
               nullptr)
         << qPrintable(result.errors.join(QLatin1Char('\n')));
-    QStringList const said = capture.texts().filter(QStringLiteral("\"Bogus\""));
-    ASSERT_EQ(said.size(), 1) << qPrintable(capture.texts().join(QLatin1Char('\n')));
-    EXPECT_TRUE(said.first().contains(QStringLiteral("line 5, column ")))
-        << qPrintable(said.first());
+    QStringList const said = result.warnings.filter(QStringLiteral("\"Bogus\""));
+    ASSERT_EQ(said.size(), 1) << qPrintable(result.warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("s.pmx:5:"))) << qPrintable(said.first());
+    EXPECT_TRUE(capture.texts().filter(QStringLiteral("\"Bogus\"")).isEmpty()) << "said once, by the document";
 }
 
 TEST(ModelFileRegistry, ModulesByName)
