@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
@@ -107,7 +108,23 @@ QString getReason(QFileDevice const& file, int savedErrno)
 
 void MVCModelFile::setPosition(QDomElement& element, int line, int column)
 {
-    element.setAttribute(positionAttribute, QStringLiteral("%1:%2").arg(line).arg(column));
+    // "line:column", built in place: this runs for every element read.
+    char16_t text[24];
+    char16_t* end = std::end(text);
+    char16_t* at = end;
+    auto prepend = [&at](int value) {
+        long long rest = value < 0 ? -static_cast<long long>(value) : value;
+        do {
+            *--at = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (value < 0)
+            *--at = u'-';
+    };
+    prepend(column);
+    *--at = u':';
+    prepend(line);
+    element.setAttribute(positionAttribute, QString(reinterpret_cast<QChar const*>(at), end - at));
 }
 
 bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* column)

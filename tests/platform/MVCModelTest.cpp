@@ -782,6 +782,35 @@ TEST(MVCModelEncoding, MalformedEscapesFailAndReadLenientlyAsTheyStand)
     }
 }
 
+TEST(MVCModelXml, PositionsOfElementsBuiltInMemoryRoundTrip)
+{
+    QDomDocument doc;
+    struct Case {
+        int line;
+        int column;
+        char const* text;
+    };
+    Case const cases[] = {
+        {1, 1, "1:1"},
+        {10, 9, "10:9"},
+        {0, 100, "0:100"},
+        {123456789, 1000000, "123456789:1000000"},
+        {std::numeric_limits<int>::max(), 7, "2147483647:7"},
+        {-1, std::numeric_limits<int>::min(), "-1:-2147483648"},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.text);
+        QDomElement element = doc.createElement(QStringLiteral("TBase"));
+        MVCModelFile::setPosition(element, k.line, k.column);
+        EXPECT_EQ(element.attribute(QStringLiteral(" position")), QString::fromLatin1(k.text));
+        int line = 0;
+        int column = 0;
+        ASSERT_TRUE(MVCModelFile::getPosition(element, &line, &column));
+        EXPECT_EQ(line, k.line);
+        EXPECT_EQ(column, k.column);
+    }
+}
+
 TEST(MVCModelXml, MismatchingLongTextSizeIsReadWithAWarning)
 {
     MVCModelFile file(nullptr, "file");
