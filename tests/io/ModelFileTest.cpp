@@ -336,22 +336,31 @@ private:
 TEST(ModelFileSave, AFailedWriteIsReportedWithTheDevicesReason)
 {
     SQLiteModule module;
-    Generated generated(30);
-    QByteArray const whole = writeText(generated.model);
-    ASSERT_GT(whole.size(), 5000);
-    for (qint64 limit : {qint64(0), qint64(10), qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 1)}) {
-        SCOPED_TRACE(limit);
-        FailingDevice device(limit);
+    // A small file goes out in one block, a large one in several (of 256 KB).
+    struct Case {
+        int tables;
+        qsizetype atLeast;
+    };
+    for (Case const size : {Case{30, 5000}, Case{1500, 2 * 256 * 1024}}) {
+        SCOPED_TRACE(size.tables);
+        Generated generated(size.tables);
+        QByteArray const whole = writeText(generated.model);
+        ASSERT_GT(whole.size(), size.atLeast);
+        for (qint64 limit :
+             {qint64(0), qint64(10), qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 1)}) {
+            SCOPED_TRACE(limit);
+            FailingDevice device(limit);
+            PMModelDocument::Result result;
+            EXPECT_FALSE(PMModelDocument::write(generated.model, &device, &result));
+            ASSERT_EQ(result.errors.size(), 1);
+            EXPECT_TRUE(result.errors.first().contains(QStringLiteral("No space left on device")))
+                << qPrintable(result.errors.first());
+        }
+        FailingDevice roomy(whole.size());
         PMModelDocument::Result result;
-        EXPECT_FALSE(PMModelDocument::write(generated.model, &device, &result));
-        ASSERT_EQ(result.errors.size(), 1);
-        EXPECT_TRUE(result.errors.first().contains(QStringLiteral("No space left on device")))
-            << qPrintable(result.errors.first());
+        EXPECT_TRUE(PMModelDocument::write(generated.model, &roomy, &result));
+        EXPECT_EQ(roomy.data, whole);
     }
-    FailingDevice roomy(whole.size());
-    PMModelDocument::Result result;
-    EXPECT_TRUE(PMModelDocument::write(generated.model, &roomy, &result));
-    EXPECT_EQ(roomy.data, whole);
 }
 
 TEST(ModelFileSave, TextThatXmlCannotHoldIsRefusedAndTheOldFileKept)
