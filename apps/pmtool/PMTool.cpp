@@ -185,17 +185,21 @@ QString yesNo(bool on)
 // line breaks become spaces.
 void appendOneLine(QByteArray& out, QStringView text)
 {
+    qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* ascii = out.data() + start;
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
         char16_t const c = text[i].unicode();
         if (c >= 0x80)
             break;
-        out += (c == u'\t' || c == u'\n' || c == u'\r') ? ' ' : char(c);
+        ascii[i] = (c == u'\t' || c == u'\n' || c == u'\r') ? ' ' : char(c);
     }
     if (i == text.size())
         return;
     // Those three are single bytes in UTF-8 and never part of a longer sequence.
-    qsizetype const start = out.size();
+    out.resize(start + i);
+    start = out.size();
     out += text.mid(i).toUtf8();
     for (qsizetype j = start; j < out.size(); ++j)
         if (out[j] == '\t' || out[j] == '\n' || out[j] == '\r')
