@@ -110,6 +110,21 @@ bool writeNode(QXmlStreamWriter& writer, QDomNode const& node, QString* error)
     return true;
 }
 
+// Gives the elements of copy, a copy of read, the positions the reader
+// knows of read's, to keep once the reader is gone.
+void keepPositions(QDomNode const& read, QDomNode const& copy)
+{
+    int line = 0;
+    int column = 0;
+    if (read.isElement() && MVCModelFileReader::findPosition(read.toElement(), &line, &column)) {
+        QDomElement element = copy.toElement();
+        MVCModelFile::setPosition(element, line, column);
+    }
+    for (QDomNode a = read.firstChild(), b = copy.firstChild(); !a.isNull() && !b.isNull();
+         a = a.nextSibling(), b = b.nextSibling())
+        keepPositions(a, b);
+}
+
 // The system's reason of the last failed call, when Qt has none of its own.
 QString getReason(QFileDevice const& file, int savedErrno)
 {
@@ -149,6 +164,8 @@ bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* colum
         *column = element.columnNumber();
         return true;
     }
+    if (MVCModelFileReader::findPosition(element, line, column))
+        return true;
     QString const text = element.attribute(positionAttribute);
     qsizetype const colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -368,10 +385,13 @@ bool MVCModelFile::doReadFile(QString const& fileName, QDomDocument* doc, QStrin
         root.setAttribute(QStringLiteral("Version"), reader.getVersion());
     parsed.appendChild(root);
     QDomElement element = parsed.importNode(reader.getDocumentAttributes(), true).toElement();
+    keepPositions(reader.getDocumentAttributes(), element);
     root.appendChild(element);
     QDomElement object;
-    while (reader.readObject(&object))
-        element.appendChild(parsed.importNode(object, true));
+    while (reader.readObject(&object)) {
+        QDomNode const copy = element.appendChild(parsed.importNode(object, true));
+        keepPositions(object, copy);
+    }
     if (!reader.readEnd())
         return fail(reader.getError());
     if (module)

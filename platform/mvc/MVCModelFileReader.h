@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -23,6 +25,12 @@ public:
     MVCModelFileReader(QByteArray const& data, QString const& source);
     MVCModelFileReader(MVCModelFileReader const&) = delete;
     MVCModelFileReader& operator=(MVCModelFileReader const&) = delete;
+    ~MVCModelFileReader();
+
+    // The position in the file of an element handed out by a reader of this
+    // thread that is still alive: the document element's, and those of the
+    // object last handed out and all it holds.
+    static bool findPosition(QDomElement const& element, int* line, int* column);
 
     // The first character of text that XML 1.0 cannot hold, or -1.
     static qsizetype indexOfInvalid(QStringView text);
@@ -72,4 +80,9 @@ private:
     int nDepth = 0;
     bool bDocumentEnded = false;
     QDomElement elementDocument;
+    // Positions by element node, outside the elements: an attribute more on
+    // each element costs more than the rest of reading it.
+    QHash<void const*, QPair<int, int>> hashPositions;
+    // The reader made before this one in the same thread.
+    MVCModelFileReader* pouter = nullptr;
 };
