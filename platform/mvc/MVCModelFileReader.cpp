@@ -307,14 +307,22 @@ bool MVCModelFileReader::readToken()
     return true;
 }
 
+QString MVCModelFileReader::getName(QStringView name)
+{
+    QString& known = arrayNames[qHash(name) % arrayNames.size()];
+    if (QStringView(known) != name)
+        known = name.toString();
+    return known;
+}
+
 QDomElement MVCModelFileReader::getStartElement()
 {
-    QDomElement element = scratch.createElement(reader.qualifiedName().toString());
+    QDomElement element = scratch.createElement(getName(reader.qualifiedName()));
     hashPositions.insert(keyOf(element), qMakePair(int(reader.lineNumber()), int(reader.columnNumber())));
     QString const tag = element.tagName();
     const QXmlStreamAttributes attributes = reader.attributes();
     for (QXmlStreamAttribute const& attribute : attributes) {
-        QString const name = attribute.qualifiedName().toString();
+        QString const name = getName(attribute.qualifiedName());
         if (!checkText(attribute.value(), name, tag))
             return QDomElement();
         element.setAttribute(name, attribute.value().toString());

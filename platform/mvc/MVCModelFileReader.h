@@ -9,6 +9,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <array>
+
 // Reads a model file as a stream: the root element, the document element's
 // attributes, then one small element per object below the document element,
 // each built whole and handed out. Files that would take more than linear
@@ -65,6 +67,8 @@ private:
     bool readToken();
     bool checkText(QStringView text, QString const& attribute, QString const& tag);
     QDomElement getStartElement();
+    // A tag or attribute name, one string for each name met again.
+    QString getName(QStringView name);
     bool doPreScan();
 
     QByteArray data;
@@ -83,6 +87,7 @@ private:
     // Positions by element node, outside the elements: an attribute more on
     // each element costs more than the rest of reading it.
     QHash<void const*, QPair<int, int>> hashPositions;
+    std::array<QString, 256> arrayNames;
     // The reader made before this one in the same thread.
     MVCModelFileReader* pouter = nullptr;
 };
