@@ -61,15 +61,6 @@ void printMessage(QString const& text)
     writeTo(stderr, QStringLiteral("pmtool: ") + text);
 }
 
-// Keeps a finding on one line of the tab-separated output.
-QString oneLine(QString text)
-{
-    for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return text;
-}
-
 // Options that take a value, per command; everything else starting with "-" is
 // refused. "--name=value" and "--" (end of options) are understood.
 struct Arguments {
@@ -188,27 +179,58 @@ QString yesNo(bool on)
     return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// The object's path from the model, the model included, as object items.
-// The names along a finding's path, joined by "/"; object-id items are
-// resolved below the object before them.
-QString getPathText(VTLObjectPathList const& path, PMModel* model)
+// Appends text as UTF-8 on one line of the tab-separated output: tabs and
+// line breaks become spaces.
+void appendOneLine(QByteArray& out, QStringView text)
 {
-    QStringList names;
+    qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* ascii = out.data() + start;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        char16_t const c = text[i].unicode();
+        if (c >= 0x80)
+            break;
+        ascii[i] = (c == u'\t' || c == u'\n' || c == u'\r') ? ' ' : char(c);
+    }
+    if (i == text.size())
+        return;
+    // Those three are single bytes in UTF-8 and never part of a longer sequence.
+    out.resize(start + i);
+    start = out.size();
+    out += text.mid(i).toUtf8();
+    for (qsizetype j = start; j < out.size(); ++j)
+        if (out[j] == '\t' || out[j] == '\n' || out[j] == '\r')
+            out[j] = ' ';
+}
+
+// Appends the names along a finding's path, joined by "/"; object-id items
+// are resolved below the object before them.
+void appendPathText(QByteArray& out, VTLObjectPathList const& path, PMModel* model)
+{
     MVCModel const* current = nullptr;
+    bool first = true;
     for (VTLObjectPathItem const& item : path) {
+        if (!first)
+            out += '/';
+        first = false;
         if (item.getType() == VTLObjectPathItem::TypeObject) {
             MVCModel* object = qobject_cast<MVCModel*>(item.getObject());
             current = object;
-            names << (object ? object->getName() : item.getName());
+            appendOneLine(out, object ? object->getName() : item.getName());
         } else if (item.getType() == VTLObjectPathItem::TypeOID) {
             MVCModel const* owner = current ? current : model;
             current = owner->getChild(item.getOID());
-            names << (current ? current->getName() : QStringLiteral("#%1").arg(item.getOID()));
+            if (current) {
+                appendOneLine(out, current->getName());
+            } else {
+                out += '#';
+                out += QByteArray::number(item.getOID());
+            }
         } else {
-            names << item.getName();
+            appendOneLine(out, item.getName());
         }
     }
-    return names.join(QLatin1Char('/'));
 }
 
 // The database modules pmtool opens.
@@ -501,8 +523,16 @@ int PMTool::doValidate(QStringList const& arguments)
     auto report = [&](MVCModel*, VTLObjectPathList const& path, QString const& severity, QString const& message) {
         if (severity == QLatin1String("Error"))
             ++errors;
-        printLine(oneLine(severity) + QLatin1Char('\t') + oneLine(getPathText(path, model)) + QLatin1Char('\t') +
-                  oneLine(message));
+        if (outputError != 0)
+            return;
+        appendOneLine(pendingOutput, severity);
+        pendingOutput += '\t';
+        appendPathText(pendingOutput, path, model);
+        pendingOutput += '\t';
+        appendOneLine(pendingOutput, message);
+        pendingOutput += '\n';
+        if (pendingOutput.size() >= 64 * 1024)
+            flushOutput();
     };
     QObject::connect(model, &MVCModel::signalMessageValidateAll, &receiver, report);
 

@@ -507,26 +507,40 @@ MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) 
 {
     if (!obj)
         return nullptr;
-    DuplicateIndex const& index = getDuplicateIndex();
-    auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
-        DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
-        return pair.first != obj ? pair.first : pair.second;
-    };
-    MVCModel* found = nullptr;
-    if (nameFlag) {
-        if (MVCModel* m = sibling(index.byName, obj->getName())) {
-            *nameFlag = true;
-            found = m;
+    MVCModel* byName = nullptr;
+    MVCModel* byCode = nullptr;
+    if (children().size() <= smallIndexSize) {
+        // A few children: the first other one of the class and key, named
+        // ones in child order, unnamed ones in the order of children().
+        QMetaObject const* const cls = obj->metaObject();
+        auto earlier = [](MVCModel* found, MVCModel* m, QString const& key) {
+            return !found || (!key.isEmpty() && m->nChildSeq < found->nChildSeq);
+        };
+        for (QObject* child : children()) {
+            MVCModel* m = qobject_cast<MVCModel*>(child);
+            if (!m || m == obj || m->metaObject() != cls)
+                continue;
+            if (nameFlag && m->stringName == obj->stringName && earlier(byName, m, obj->stringName))
+                byName = m;
+            if (codeFlag && m->stringCode == obj->stringCode && earlier(byCode, m, obj->stringCode))
+                byCode = m;
         }
+    } else {
+        DuplicateIndex const& index = getDuplicateIndex();
+        auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
+            DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
+            return pair.first != obj ? pair.first : pair.second;
+        };
+        if (nameFlag)
+            byName = sibling(index.byName, obj->getName());
+        if (codeFlag)
+            byCode = sibling(index.byCode, obj->getCode());
     }
-    if (codeFlag) {
-        if (MVCModel* m = sibling(index.byCode, obj->getCode())) {
-            *codeFlag = true;
-            if (!found)
-                found = m;
-        }
-    }
-    return found;
+    if (byName)
+        *nameFlag = true;
+    if (byCode)
+        *codeFlag = true;
+    return byName ? byName : byCode;
 }
 
 void MVCModel::doModelDelete(QString const& name, QString const& schema, QString const& className)

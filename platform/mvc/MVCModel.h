@@ -278,7 +278,8 @@ private:
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
                        int depth) const;
     // The first two children of each name and class and of each code and
-    // class, for getDuplicate; made on demand, dropped when the keys change.
+    // class, for getDuplicate on a parent with more than a few children;
+    // made on demand, dropped when the keys change.
     struct DuplicateIndex;
     DuplicateIndex const& getDuplicateIndex() const;
 

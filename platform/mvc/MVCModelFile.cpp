@@ -2,14 +2,17 @@
 
 #include "MVCModelFileReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QVarLengthArray>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
@@ -24,14 +27,21 @@ namespace {
 QString const positionAttribute = QStringLiteral(" position");
 
 // Checks a text before it is written: XML 1.0 cannot hold every character.
-bool checkWritable(QStringView text, QString const& what, QString const& tag, QString* error)
+// what() names the text in the message.
+template <typename What>
+bool checkWritable(QStringView text, What what, QString const& tag, QString* error)
 {
     qsizetype const at = MVCModelFileReader::indexOfInvalid(text);
     if (at < 0)
         return true;
     QString const code = QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    *error = QStringLiteral("%1 of <%2> holds a character that XML cannot hold (U+%3)").arg(what, tag, code);
+    *error = QStringLiteral("%1 of <%2> holds a character that XML cannot hold (U+%3)").arg(what(), tag, code);
     return false;
+}
+
+bool checkWritable(QStringView text, char const* what, QString const& tag, QString* error)
+{
+    return checkWritable(text, [what] { return QString::fromLatin1(what); }, tag, error);
 }
 
 // Attributes in name order: the DOM keeps them in hash order, which changes
@@ -39,23 +49,29 @@ bool checkWritable(QStringView text, QString const& what, QString const& tag, QS
 bool writeStartTag(QXmlStreamWriter& writer, QDomElement const& element, QString* error)
 {
     QString const tag = element.tagName();
-    if (!checkWritable(tag, QStringLiteral("the name"), tag, error))
+    if (!checkWritable(tag, "the name", tag, error))
         return false;
-    QDomNamedNodeMap attributes = element.attributes();
+    QDomNamedNodeMap const attributes = element.attributes();
     int const count = attributes.count();
-    QList<QDomAttr> sorted;
+    struct Attribute {
+        QString name;
+        QString value;
+    };
+    // Most elements have a few attributes: no allocation for those.
+    QVarLengthArray<Attribute, 32> sorted;
     sorted.reserve(count);
-    for (int i = 0; i < count; ++i)
-        sorted.append(attributes.item(i).toAttr());
-    std::sort(sorted.begin(), sorted.end(), [](QDomAttr const& a, QDomAttr const& b) { return a.name() < b.name(); });
+    for (int i = 0; i < count; ++i) {
+        QDomAttr const attribute = attributes.item(i).toAttr();
+        sorted.append({attribute.name(), attribute.value()});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](Attribute const& a, Attribute const& b) { return a.name < b.name; });
     writer.writeStartElement(tag);
-    for (QDomAttr const& attribute : std::as_const(sorted)) {
-        QString const name = attribute.name();
-        QString const value = attribute.value();
-        if (!checkWritable(name, QStringLiteral("an attribute name"), tag, error) ||
-            !checkWritable(value, QStringLiteral("attribute %1").arg(name), tag, error))
+    for (Attribute const& attribute : std::as_const(sorted)) {
+        if (!checkWritable(attribute.name, "an attribute name", tag, error) ||
+            !checkWritable(attribute.value, [&] { return QStringLiteral("attribute %1").arg(attribute.name); }, tag,
+                           error))
             return false;
-        writer.writeAttribute(name, value);
+        writer.writeAttribute(attribute.name, attribute.value);
     }
     return true;
 }
@@ -74,17 +90,17 @@ bool writeNode(QXmlStreamWriter& writer, QDomNode const& node, QString* error)
         break;
     }
     case QDomNode::TextNode:
-        if (!checkWritable(node.nodeValue(), QStringLiteral("the text"), node.parentNode().nodeName(), error))
+        if (!checkWritable(node.nodeValue(), "the text", node.parentNode().nodeName(), error))
             return false;
         writer.writeCharacters(node.nodeValue());
         break;
     case QDomNode::CDATASectionNode:
-        if (!checkWritable(node.nodeValue(), QStringLiteral("the text"), node.parentNode().nodeName(), error))
+        if (!checkWritable(node.nodeValue(), "the text", node.parentNode().nodeName(), error))
             return false;
         writer.writeCDATA(node.nodeValue());
         break;
     case QDomNode::CommentNode:
-        if (!checkWritable(node.nodeValue(), QStringLiteral("a comment"), node.parentNode().nodeName(), error))
+        if (!checkWritable(node.nodeValue(), "a comment", node.parentNode().nodeName(), error))
             return false;
         writer.writeComment(node.nodeValue());
         break;
@@ -92,6 +108,21 @@ bool writeNode(QXmlStreamWriter& writer, QDomNode const& node, QString* error)
         break;
     }
     return true;
+}
+
+// Gives the elements of copy, a copy of read, the positions the reader
+// knows of read's, to keep once the reader is gone.
+void keepPositions(QDomNode const& read, QDomNode const& copy)
+{
+    int line = 0;
+    int column = 0;
+    if (read.isElement() && MVCModelFileReader::findPosition(read.toElement(), &line, &column)) {
+        QDomElement element = copy.toElement();
+        MVCModelFile::setPosition(element, line, column);
+    }
+    for (QDomNode a = read.firstChild(), b = copy.firstChild(); !a.isNull() && !b.isNull();
+         a = a.nextSibling(), b = b.nextSibling())
+        keepPositions(a, b);
 }
 
 // The system's reason of the last failed call, when Qt has none of its own.
@@ -107,7 +138,23 @@ QString getReason(QFileDevice const& file, int savedErrno)
 
 void MVCModelFile::setPosition(QDomElement& element, int line, int column)
 {
-    element.setAttribute(positionAttribute, QStringLiteral("%1:%2").arg(line).arg(column));
+    // "line:column", built in place: this runs for every element read.
+    char16_t text[24];
+    char16_t* end = std::end(text);
+    char16_t* at = end;
+    auto prepend = [&at](int value) {
+        long long rest = value < 0 ? -static_cast<long long>(value) : value;
+        do {
+            *--at = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (value < 0)
+            *--at = u'-';
+    };
+    prepend(column);
+    *--at = u':';
+    prepend(line);
+    element.setAttribute(positionAttribute, QString(reinterpret_cast<QChar const*>(at), end - at));
 }
 
 bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* column)
@@ -117,6 +164,8 @@ bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* colum
         *column = element.columnNumber();
         return true;
     }
+    if (MVCModelFileReader::findPosition(element, line, column))
+        return true;
     QString const text = element.attribute(positionAttribute);
     qsizetype const colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -173,9 +222,24 @@ bool MVCModelFile::doWriteSaved(QDomElement* element)
         if (!writeNode(*pwriter, child, &stringWriteError))
             return false;
         element->removeChild(child);
-        if (pwriter->hasError())
+        if (pwriter->hasError() || !doFlushWritten(false))
             return false;
     }
+    return true;
+}
+
+bool MVCModelFile::doFlushWritten(bool all)
+{
+    constexpr qsizetype blockSize = 256 * 1024;
+    QByteArray& data = pwriteBuffer->buffer();
+    if (bWriteDeviceFailed || (!all && data.size() < blockSize))
+        return !bWriteDeviceFailed;
+    if (!data.isEmpty() && pwriteDevice->write(data) != data.size()) {
+        bWriteDeviceFailed = true;
+        return false;
+    }
+    data.resize(0);
+    pwriteBuffer->seek(0);
     return true;
 }
 
@@ -191,11 +255,17 @@ bool MVCModelFile::doWriteEnd()
 
 bool MVCModelFile::doWriteFile(QIODevice* device, QString* error)
 {
-    QXmlStreamWriter writer(device);
+    // The writer fills a buffer that goes on to the device in large blocks.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     writer.writeStartDocument();
     pwriter = &writer;
+    pwriteBuffer = &buffer;
+    pwriteDevice = device;
+    bWriteDeviceFailed = false;
     stringWriteError.clear();
 
     QDomDocument doc;
@@ -207,17 +277,20 @@ bool MVCModelFile::doWriteFile(QIODevice* device, QString* error)
     bool const written = doWriteStart(root);
     bool const saved = written && doSaveDocument(&doc, &root, &saveError);
     bool ok = saved && doWriteSaved(&root) && doWriteEnd();
-    pwriter = nullptr;
     if (ok) {
         writer.writeEndDocument();
-        ok = !writer.hasError() && device->write("\n", 1) == 1;
+        buffer.write("\n", 1);
+        ok = !writer.hasError() && doFlushWritten(true);
     }
+    pwriter = nullptr;
+    pwriteBuffer = nullptr;
+    pwriteDevice = nullptr;
     if (ok)
         return true;
     if (error) {
         if (!stringWriteError.isEmpty())
             *error = stringWriteError;
-        else if (written && !saved && !saveError.isEmpty() && !writer.hasError())
+        else if (written && !saved && !saveError.isEmpty() && !writer.hasError() && !bWriteDeviceFailed)
             *error = saveError;
         else
             *error = device->errorString();
@@ -312,10 +385,13 @@ bool MVCModelFile::doReadFile(QString const& fileName, QDomDocument* doc, QStrin
         root.setAttribute(QStringLiteral("Version"), reader.getVersion());
     parsed.appendChild(root);
     QDomElement element = parsed.importNode(reader.getDocumentAttributes(), true).toElement();
+    keepPositions(reader.getDocumentAttributes(), element);
     root.appendChild(element);
     QDomElement object;
-    while (reader.readObject(&object))
-        element.appendChild(parsed.importNode(object, true));
+    while (reader.readObject(&object)) {
+        QDomNode const copy = element.appendChild(parsed.importNode(object, true));
+        keepPositions(object, copy);
+    }
     if (!reader.readEnd())
         return fail(reader.getError());
     if (module)

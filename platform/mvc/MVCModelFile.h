@@ -3,6 +3,8 @@
 #include "PMMVCExport.h"
 #include "MVCModel.h"
 
+class QBuffer;
+class QIODevice;
 class QXmlStreamWriter;
 
 // A document kept in a file of its own: the model file, whose root element
@@ -97,6 +99,13 @@ private:
     QString stringModule;
     QStringList listLoadErrors;
     QStringList listLoadWarnings;
+    // Sends what the writer has put in its buffer on to the device, once it
+    // holds a large block or when all is true; false when the device fails.
+    bool doFlushWritten(bool all);
+
     QXmlStreamWriter* pwriter = nullptr;
+    QBuffer* pwriteBuffer = nullptr;
+    QIODevice* pwriteDevice = nullptr;
+    bool bWriteDeviceFailed = false;
     QString stringWriteError;
 };

@@ -142,11 +142,56 @@ qsizetype MVCModelFileReader::indexOfInvalid(QStringView text)
     return -1;
 }
 
+namespace {
+
+// The newest living reader of the thread; each links to the one before it.
+thread_local MVCModelFileReader* newestReader = nullptr;
+
+// The node an element handle stands for, as a key.
+struct NodeKey : QDomNode {
+    explicit NodeKey(QDomNode const& node) : QDomNode(node) {}
+    void const* get() const { return impl; }
+};
+
+void const* keyOf(QDomNode const& node)
+{
+    return NodeKey(node).get();
+}
+
+} // namespace
+
 MVCModelFileReader::MVCModelFileReader(QByteArray const& bytes, QString const& source)
-    : data(bytes), stringSource(source)
+    : data(bytes), stringSource(source), pouter(newestReader)
 {
     reader.setNamespaceProcessing(false);
     reader.addData(data);
+    newestReader = this;
+}
+
+MVCModelFileReader::~MVCModelFileReader()
+{
+    for (MVCModelFileReader** link = &newestReader; *link; link = &(*link)->pouter) {
+        if (*link == this) {
+            *link = pouter;
+            break;
+        }
+    }
+}
+
+bool MVCModelFileReader::findPosition(QDomElement const& element, int* line, int* column)
+{
+    if (element.isNull())
+        return false;
+    void const* const key = keyOf(element);
+    for (MVCModelFileReader const* r = newestReader; r; r = r->pouter) {
+        auto const found = r->hashPositions.constFind(key);
+        if (found != r->hashPositions.constEnd()) {
+            *line = found->first;
+            *column = found->second;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool MVCModelFileReader::doReadFile(QString const& fileName, QByteArray* bytes, QString* error)
@@ -262,14 +307,22 @@ bool MVCModelFileReader::readToken()
     return true;
 }
 
+QString MVCModelFileReader::getName(QStringView name)
+{
+    QString& known = arrayNames[qHash(name) % arrayNames.size()];
+    if (QStringView(known) != name)
+        known = name.toString();
+    return known;
+}
+
 QDomElement MVCModelFileReader::getStartElement()
 {
-    QDomElement element = scratch.createElement(reader.qualifiedName().toString());
-    MVCModelFile::setPosition(element, int(reader.lineNumber()), int(reader.columnNumber()));
+    QDomElement element = scratch.createElement(getName(reader.qualifiedName()));
+    hashPositions.insert(keyOf(element), qMakePair(int(reader.lineNumber()), int(reader.columnNumber())));
     QString const tag = element.tagName();
     const QXmlStreamAttributes attributes = reader.attributes();
     for (QXmlStreamAttribute const& attribute : attributes) {
-        QString const name = attribute.qualifiedName().toString();
+        QString const name = getName(attribute.qualifiedName());
         if (!checkText(attribute.value(), name, tag))
             return QDomElement();
         element.setAttribute(name, attribute.value().toString());
@@ -319,6 +372,13 @@ bool MVCModelFileReader::readObject(QDomElement* element)
 {
     if (bDocumentEnded || hasError())
         return false;
+    // The elements handed out before are done with: only the document
+    // element's position is kept.
+    if (hashPositions.size() > 1) {
+        hashPositions.clear();
+        if (!elementDocument.isNull())
+            hashPositions.insert(keyOf(elementDocument), qMakePair(nDocumentLine, nDocumentColumn));
+    }
     // Depth 2 is inside the document element.
     while (readToken()) {
         if (reader.isEndElement() && nDepth < 2) {

@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QXmlStreamReader>
+
+#include <array>
 
 // Reads a model file as a stream: the root element, the document element's
 // attributes, then one small element per object below the document element,
@@ -23,6 +27,12 @@ public:
     MVCModelFileReader(QByteArray const& data, QString const& source);
     MVCModelFileReader(MVCModelFileReader const&) = delete;
     MVCModelFileReader& operator=(MVCModelFileReader const&) = delete;
+    ~MVCModelFileReader();
+
+    // The position in the file of an element handed out by a reader of this
+    // thread that is still alive: the document element's, and those of the
+    // object last handed out and all it holds.
+    static bool findPosition(QDomElement const& element, int* line, int* column);
 
     // The first character of text that XML 1.0 cannot hold, or -1.
     static qsizetype indexOfInvalid(QStringView text);
@@ -57,6 +67,8 @@ private:
     bool readToken();
     bool checkText(QStringView text, QString const& attribute, QString const& tag);
     QDomElement getStartElement();
+    // A tag or attribute name, one string for each name met again.
+    QString getName(QStringView name);
     bool doPreScan();
 
     QByteArray data;
@@ -72,4 +84,10 @@ private:
     int nDepth = 0;
     bool bDocumentEnded = false;
     QDomElement elementDocument;
+    // Positions by element node, outside the elements: an attribute more on
+    // each element costs more than the rest of reading it.
+    QHash<void const*, QPair<int, int>> hashPositions;
+    std::array<QString, 256> arrayNames;
+    // The reader made before this one in the same thread.
+    MVCModelFileReader* pouter = nullptr;
 };

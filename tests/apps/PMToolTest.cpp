@@ -216,6 +216,36 @@ TEST_F(PMToolTest, ValidatePrintsEveryFindingOnceInModelOrder)
     }
 }
 
+// Tabs and line breaks in names become spaces, other letters stay as they
+// are (UTF-8), so that each finding keeps to one line of three fields.
+TEST_F(PMToolTest, ValidateKeepsOddNamesOnOneLine)
+{
+    QString const file = path(QStringLiteral("odd.pmx"));
+    testsupport::writeFile(
+        file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<ModelFile Version=\"1\" Module=\"sqlite\">\n"
+              " <SQLiteModel OID=\"1\" Name=\"m&#13;1\" Comment=\"c\" CommentSize=\"1\" Description=\"d\" "
+              "DescriptionSize=\"1\" Author=\"a\" DatabaseType=\"SQLite\" DatabaseName=\"m.db\">\n"
+              "  <PMTableNormal OID=\"1\" Name=\"A&#9;B&#10;C\" Code=\"AB\" X=\"20\" Y=\"20\" Width=\"120\" "
+              "Height=\"60\">\n"
+              "   <PMColumn OID=\"1\" Name=\"Gr\xc3\xb6\xc3\x9f" "e\" Code=\"G\" DataType=\"INTEGER\"/>\n"
+              "   <PMColumn OID=\"2\" Name=\"\xf0\x9d\x84\x9ex&#9;\" Code=\"H\" DataType=\"INTEGER\"/>\n"
+              "  </PMTableNormal>\n"
+              " </SQLiteModel>\n"
+              "</ModelFile>\n");
+    ProcessResult const result = pmtool({QStringLiteral("validate"), file});
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(result.out.toStdString(),
+              "Warning\tm 1/A B C\tTable comment missing (A B C)\n"
+              "Information\tm 1/A B C\tTable description missing (A B C)\n"
+              "Warning\tm 1/A B C\tTable index missing\n"
+              "Warning\tm 1/A B C/Gr\xc3\xb6\xc3\x9f" "e\tColumn comment missing (Gr\xc3\xb6\xc3\x9f" "e)\n"
+              "Information\tm 1/A B C/Gr\xc3\xb6\xc3\x9f" "e\tColumn description missing (Gr\xc3\xb6\xc3\x9f" "e)\n"
+              "Warning\tm 1/A B C/\xf0\x9d\x84\x9ex \tColumn comment missing (\xf0\x9d\x84\x9ex )\n"
+              "Information\tm 1/A B C/\xf0\x9d\x84\x9ex \tColumn description missing (\xf0\x9d\x84\x9ex )\n"
+              "Warning\tm 1/A B C\tTable primary key missing\n");
+}
+
 TEST_F(PMToolTest, UnreadableFilesFailAndStayAsTheyWere)
 {
     QByteArray const valid = testsupport::readFile(newModel(QStringLiteral("valid.pmx")));

@@ -359,22 +359,31 @@ private:
 TEST(ModelFileSave, AFailedWriteIsReportedWithTheDevicesReason)
 {
     SQLiteModule module;
-    Generated generated(30);
-    QByteArray const whole = writeText(generated.model);
-    ASSERT_GT(whole.size(), 5000);
-    for (qint64 limit : {qint64(0), qint64(10), qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 1)}) {
-        SCOPED_TRACE(limit);
-        FailingDevice device(limit);
+    // A small file goes out in one block, a large one in several (of 256 KB).
+    struct Case {
+        int tables;
+        qsizetype atLeast;
+    };
+    for (Case const size : {Case{30, 5000}, Case{1500, 2 * 256 * 1024}}) {
+        SCOPED_TRACE(size.tables);
+        Generated generated(size.tables);
+        QByteArray const whole = writeText(generated.model);
+        ASSERT_GT(whole.size(), size.atLeast);
+        for (qint64 limit :
+             {qint64(0), qint64(10), qint64(100), qint64(whole.size() / 2), qint64(whole.size() - 1)}) {
+            SCOPED_TRACE(limit);
+            FailingDevice device(limit);
+            PMModelDocument::Result result;
+            EXPECT_FALSE(PMModelDocument::write(generated.model, &device, &result));
+            ASSERT_EQ(result.errors.size(), 1);
+            EXPECT_TRUE(result.errors.first().contains(QStringLiteral("No space left on device")))
+                << qPrintable(result.errors.first());
+        }
+        FailingDevice roomy(whole.size());
         PMModelDocument::Result result;
-        EXPECT_FALSE(PMModelDocument::write(generated.model, &device, &result));
-        ASSERT_EQ(result.errors.size(), 1);
-        EXPECT_TRUE(result.errors.first().contains(QStringLiteral("No space left on device")))
-            << qPrintable(result.errors.first());
+        EXPECT_TRUE(PMModelDocument::write(generated.model, &roomy, &result));
+        EXPECT_EQ(roomy.data, whole);
     }
-    FailingDevice roomy(whole.size());
-    PMModelDocument::Result result;
-    EXPECT_TRUE(PMModelDocument::write(generated.model, &roomy, &result));
-    EXPECT_EQ(roomy.data, whole);
 }
 
 TEST(ModelFileSave, TextThatXmlCannotHoldIsRefusedAndTheOldFileKept)
@@ -490,3 +499,71 @@ TEST(ModelFileOpen, SlotOpenReplacesTheContentOnlyWhenTheFileLoads)
 }
 
 } // namespace
+
+// Each element handed out holds only the attributes of its start tag and
+// knows the line it starts on, while the reader lives and in a copy made by
+// doReadFile after it.
+TEST(ModelFileRead, ElementsKnowTheirPositionsAndHoldOnlyTheirOwnAttributes)
+{
+    QByteArray const xml = "<?xml version=\"1.0\"?>\n"
+                           "<ModelFile Version=\"1\" Module=\"m\">\n"
+                           " <Doc A=\"1\">\n"
+                           "  <Obj B=\"2\" C=\"3\">\n"
+                           "   <Inner D=\"4\"/>\n"
+                           "  </Obj>\n"
+                           "  <Obj B=\"5\"/>\n"
+                           " </Doc>\n"
+                           "</ModelFile>\n";
+    struct Expected {
+        char const* tag;
+        int attributes;
+        int line;
+    };
+    auto check = [](QDomElement const& element, Expected const& e) {
+        SCOPED_TRACE(e.line);
+        EXPECT_EQ(element.tagName(), QString::fromLatin1(e.tag));
+        EXPECT_EQ(element.attributes().count(), e.attributes);
+        int line = 0;
+        int column = 0;
+        ASSERT_TRUE(MVCModelFile::getPosition(element, &line, &column));
+        EXPECT_EQ(line, e.line);
+        EXPECT_GT(column, 0);
+    };
+    Expected const document{"Doc", 1, 3};
+    Expected const first{"Obj", 2, 4};
+    Expected const inner{"Inner", 1, 5};
+    Expected const second{"Obj", 1, 7};
+    {
+        MVCModelFileReader reader(xml, QStringLiteral("memory"));
+        ASSERT_TRUE(reader.readStart());
+        check(reader.getDocumentAttributes(), document);
+        QDomElement object;
+        ASSERT_TRUE(reader.readObject(&object));
+        check(object, first);
+        check(object.firstChildElement(), inner);
+        ASSERT_TRUE(reader.readObject(&object));
+        check(object, second);
+        check(reader.getDocumentAttributes(), document);
+        EXPECT_FALSE(reader.readObject(&object));
+        EXPECT_TRUE(reader.readEnd());
+    }
+
+    QTemporaryDir dir;
+    QString const file = dir.filePath(QStringLiteral("positions.pmx"));
+    testsupport::writeFile(file, xml);
+    QDomDocument doc;
+    QString error;
+    ASSERT_TRUE(MVCModelFile::doReadFile(file, &doc, nullptr, &error)) << qPrintable(error);
+    QDomElement const element = MVCModelFile::getDocumentElement(doc);
+    int line = 0;
+    int column = 0;
+    ASSERT_TRUE(MVCModelFile::getPosition(element, &line, &column));
+    EXPECT_EQ(line, document.line);
+    QDomElement const object = element.firstChildElement();
+    ASSERT_TRUE(MVCModelFile::getPosition(object, &line, &column));
+    EXPECT_EQ(line, first.line);
+    ASSERT_TRUE(MVCModelFile::getPosition(object.firstChildElement(), &line, &column));
+    EXPECT_EQ(line, inner.line);
+    ASSERT_TRUE(MVCModelFile::getPosition(object.nextSiblingElement(), &line, &column));
+    EXPECT_EQ(line, second.line);
+}

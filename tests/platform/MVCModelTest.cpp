@@ -292,95 +292,118 @@ TEST(MVCModelQueries, NextOIDPassesChildrenWithIds)
     EXPECT_GT(p.getNextOID(false), 0);
 }
 
+namespace {
+
+// Siblings of other names and class, enough to make the parent hash its
+// children instead of scanning them.
+void padChildren(MVCModel* parent, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        MVCModel* m = new TOther(parent);
+        m->setName(QStringLiteral("pad%1").arg(i));
+        m->setCode(QStringLiteral("pad%1").arg(i));
+    }
+}
+
+} // namespace
+
 TEST(MVCModelQueries, GetDuplicateByNameAndCode)
 {
-    TBase p(nullptr);
-    auto child = [&](MVCModel* m, char const* label, char const* name, char const* code) {
-        m->setObjectName(QString::fromLatin1(label));
-        m->setName(QString::fromLatin1(name));
-        m->setCode(QString::fromLatin1(code));
-        return m;
-    };
-    MVCModel* n1 = child(new TBase(&p), "n1", "n", "c1");
-    MVCModel* n2 = child(new TBase(&p), "n2", "n", "c2");
-    MVCModel* o1 = child(new TOther(&p), "o1", "n", "c1");
-    MVCModel* d1 = child(new TDerived(&p), "d1", "m", "c1"); // same class as TBase
-    MVCModel* u1 = child(new TOther(&p), "u1", "u", "k");
-    struct Case {
-        MVCModel* object;
-        bool byName;
-        bool byCode;
-        MVCModel* expected;
-        bool nameFound;
-        bool codeFound;
-    };
-    Case const cases[] = {
-        {n1, true, true, n2, true, true},
-        {n1, true, false, n2, true, false},
-        {n1, false, true, d1, false, true},
-        {n1, false, false, nullptr, false, false},
-        {d1, true, true, n1, false, true},
-        {o1, true, true, nullptr, false, false},
-        {u1, true, true, nullptr, false, false},
-    };
-    for (Case const& k : cases) {
-        bool nameFlag = false;
-        bool codeFlag = false;
-        MVCModel* found = p.getDuplicate(k.object, k.byName ? &nameFlag : nullptr, k.byCode ? &codeFlag : nullptr);
-        SCOPED_TRACE(qPrintable(QStringLiteral("%1 name %2 code %3")
-                                    .arg(k.object->objectName())
-                                    .arg(k.byName)
-                                    .arg(k.byCode)));
-        EXPECT_EQ(found, k.expected);
-        EXPECT_EQ(nameFlag, k.nameFound);
-        EXPECT_EQ(codeFlag, k.codeFound);
+    for (int padding : {0, 40}) {
+        SCOPED_TRACE(padding);
+        TBase p(nullptr);
+        padChildren(&p, padding);
+        auto child = [&](MVCModel* m, char const* label, char const* name, char const* code) {
+            m->setObjectName(QString::fromLatin1(label));
+            m->setName(QString::fromLatin1(name));
+            m->setCode(QString::fromLatin1(code));
+            return m;
+        };
+        MVCModel* n1 = child(new TBase(&p), "n1", "n", "c1");
+        MVCModel* n2 = child(new TBase(&p), "n2", "n", "c2");
+        MVCModel* o1 = child(new TOther(&p), "o1", "n", "c1");
+        MVCModel* d1 = child(new TDerived(&p), "d1", "m", "c1"); // same class as TBase
+        MVCModel* u1 = child(new TOther(&p), "u1", "u", "k");
+        struct Case {
+            MVCModel* object;
+            bool byName;
+            bool byCode;
+            MVCModel* expected;
+            bool nameFound;
+            bool codeFound;
+        };
+        Case const cases[] = {
+            {n1, true, true, n2, true, true},
+            {n1, true, false, n2, true, false},
+            {n1, false, true, d1, false, true},
+            {n1, false, false, nullptr, false, false},
+            {d1, true, true, n1, false, true},
+            {o1, true, true, nullptr, false, false},
+            {u1, true, true, nullptr, false, false},
+        };
+        for (Case const& k : cases) {
+            bool nameFlag = false;
+            bool codeFlag = false;
+            MVCModel* found = p.getDuplicate(k.object, k.byName ? &nameFlag : nullptr, k.byCode ? &codeFlag : nullptr);
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 name %2 code %3")
+                                        .arg(k.object->objectName())
+                                        .arg(k.byName)
+                                        .arg(k.byCode)));
+            EXPECT_EQ(found, k.expected);
+            EXPECT_EQ(nameFlag, k.nameFound);
+            EXPECT_EQ(codeFlag, k.codeFound);
+        }
     }
 }
 
 TEST(MVCModelQueries, GetDuplicateFollowsChangesOfTheSiblings)
 {
-    TBase p(nullptr);
-    MVCModel* a = new TBase(&p);
-    MVCModel* b = new TBase(&p);
-    MVCModel* c = new TBase(&p);
-    a->setName(QStringLiteral("x"));
-    b->setName(QStringLiteral("x"));
-    c->setName(QStringLiteral("y"));
-    bool flag = false;
-    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), b);
-    EXPECT_EQ(p.getDuplicate(b, &flag, nullptr), a);
-    EXPECT_EQ(p.getDuplicate(c, &flag, nullptr), nullptr);
+    for (int padding : {0, 40}) {
+        SCOPED_TRACE(padding);
+        TBase p(nullptr);
+        padChildren(&p, padding);
+        MVCModel* a = new TBase(&p);
+        MVCModel* b = new TBase(&p);
+        MVCModel* c = new TBase(&p);
+        a->setName(QStringLiteral("x"));
+        b->setName(QStringLiteral("x"));
+        c->setName(QStringLiteral("y"));
+        bool flag = false;
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), b);
+        EXPECT_EQ(p.getDuplicate(b, &flag, nullptr), a);
+        EXPECT_EQ(p.getDuplicate(c, &flag, nullptr), nullptr);
 
-    // Each change of a name, a code or the children is seen by the next question.
-    struct Step {
-        char const* what;
-        std::function<void()> change;
-        MVCModel* asked;
-        bool byCode;
-        MVCModel* expected;
-    };
-    MVCModel* d = new TBase(&p);
-    Step const steps[] = {
-        {"rename b", [&] { b->setName(QStringLiteral("y")); }, c, false, b},
-        {"a alone now", [] {}, a, false, nullptr},
-        {"code a and c", [&] { a->setCode(QStringLiteral("k")); c->setCode(QStringLiteral("k")); }, c, true, a},
-        {"recode a", [&] { a->setCode(QStringLiteral("j")); }, c, true, nullptr},
-        {"d named y", [&] { d->setName(QStringLiteral("y")); }, d, false, b},
-        {"delete b", [&] { delete b; }, d, false, c},
-        {"reparent c", [&] { c->setParent(nullptr); }, d, false, nullptr},
-    };
-    for (Step const& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        bool found = false;
-        EXPECT_EQ(p.getDuplicate(step.asked, step.byCode ? nullptr : &found, step.byCode ? &found : nullptr),
-                  step.expected);
-        EXPECT_EQ(found, step.expected != nullptr);
+        // Each change of a name, a code or the children is seen by the next question.
+        struct Step {
+            char const* what;
+            std::function<void()> change;
+            MVCModel* asked;
+            bool byCode;
+            MVCModel* expected;
+        };
+        MVCModel* d = new TBase(&p);
+        Step const steps[] = {
+            {"rename b", [&] { b->setName(QStringLiteral("y")); }, c, false, b},
+            {"a alone now", [] {}, a, false, nullptr},
+            {"code a and c", [&] { a->setCode(QStringLiteral("k")); c->setCode(QStringLiteral("k")); }, c, true, a},
+            {"recode a", [&] { a->setCode(QStringLiteral("j")); }, c, true, nullptr},
+            {"d named y", [&] { d->setName(QStringLiteral("y")); }, d, false, b},
+            {"delete b", [&] { delete b; }, d, false, c},
+            {"reparent c", [&] { c->setParent(nullptr); }, d, false, nullptr},
+        };
+        for (Step const& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            bool found = false;
+            EXPECT_EQ(p.getDuplicate(step.asked, step.byCode ? nullptr : &found, step.byCode ? &found : nullptr),
+                      step.expected);
+            EXPECT_EQ(found, step.expected != nullptr);
+        }
+        // A child named by its constructor.
+        MVCModel* e = new TBase(&p, "x");
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), e);
+        delete c;
     }
-    // A child named by its constructor.
-    MVCModel* e = new TBase(&p, "x");
-    EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), e);
-    delete c;
 }
 
 TEST(MVCModelPaths, PathStringAndModelRoundTrip)
@@ -756,6 +779,35 @@ TEST(MVCModelEncoding, MalformedEscapesFailAndReadLenientlyAsTheyStand)
         EXPECT_EQ(ok, k.ok) << k.text;
         EXPECT_EQ(decoded, QString::fromLatin1(k.expected)) << k.text;
         EXPECT_EQ(MVCModel::getDecodedLeniently(QString::fromLatin1(k.text)), QString::fromLatin1(k.lenient)) << k.text;
+    }
+}
+
+TEST(MVCModelXml, PositionsOfElementsBuiltInMemoryRoundTrip)
+{
+    QDomDocument doc;
+    struct Case {
+        int line;
+        int column;
+        char const* text;
+    };
+    Case const cases[] = {
+        {1, 1, "1:1"},
+        {10, 9, "10:9"},
+        {0, 100, "0:100"},
+        {123456789, 1000000, "123456789:1000000"},
+        {std::numeric_limits<int>::max(), 7, "2147483647:7"},
+        {-1, std::numeric_limits<int>::min(), "-1:-2147483648"},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.text);
+        QDomElement element = doc.createElement(QStringLiteral("TBase"));
+        MVCModelFile::setPosition(element, k.line, k.column);
+        EXPECT_EQ(element.attribute(QStringLiteral(" position")), QString::fromLatin1(k.text));
+        int line = 0;
+        int column = 0;
+        ASSERT_TRUE(MVCModelFile::getPosition(element, &line, &column));
+        EXPECT_EQ(line, k.line);
+        EXPECT_EQ(column, k.column);
     }
 }
 
