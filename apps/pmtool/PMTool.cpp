@@ -537,7 +537,6 @@ int PMTool::doValidate(QStringList const& arguments)
     QObject::connect(model, &MVCModel::signalMessageValidateAll, &receiver, report);
 
     model->doValidateAll();
-    std::fflush(stdout);
     return errors > 0 ? ExitFindings : ExitOk;
 }
 

@@ -330,14 +330,6 @@ void PMColumn::slotGoToView(VTLObjectPathList, unsigned int)
 
 // ---- XML -----------------------------------------------------------------------------
 
-void PMColumn::doPreSave()
-{
-    if (getOID() > 0)
-        return;
-    if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
-        setOID(owner->getNextOID(true));
-}
-
 QDomElement PMColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
     QDomElement element = MVCModel::doSave(doc, parent, false);

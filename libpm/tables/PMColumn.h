@@ -99,7 +99,6 @@ public:
     using MVCModel::doLoad;
     using MVCModel::doSave;
     virtual bool doLoadValueList(QDomElement* element);
-    void doPreSave() override;
     void doPostLoad(bool pastedOnly) override;
 
     void setName(QString const& name) override;

@@ -34,8 +34,8 @@ bool checkWritable(QStringView text, What what, QString const& tag, QString* err
     qsizetype const at = MVCModelFileReader::indexOfInvalid(text);
     if (at < 0)
         return true;
-    QString const code = QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    *error = QStringLiteral("%1 of <%2> holds a character that XML cannot hold (U+%3)").arg(what(), tag, code);
+    *error = QStringLiteral("%1 of <%2> holds a character that XML cannot hold (%3)")
+                 .arg(what(), tag, MVCModelFileReader::getCodePointText(text[at]));
     return false;
 }
 
@@ -173,22 +173,6 @@ bool MVCModelFile::getPosition(QDomElement const& element, int* line, int* colum
     *line = text.left(colon).toInt();
     *column = text.mid(colon + 1).toInt();
     return true;
-}
-
-QByteArray MVCModelFile::toXml(QDomDocument const& doc)
-{
-    QByteArray data;
-    QXmlStreamWriter writer(&data);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(1);
-    writer.writeStartDocument();
-    QString error;
-    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling())
-        if (!writeNode(writer, node, &error))
-            return QByteArray();
-    writer.writeEndDocument();
-    data.append('\n');
-    return data;
 }
 
 MVCModelFile::MVCModelFile(QObject* parent, char const* name) : MVCModel(parent, name) {}

@@ -40,8 +40,6 @@ public:
     // a text cannot be held by XML.
     bool doWriteFile(QIODevice* device, QString* error);
 
-    // The document as UTF-8 XML, the same bytes for the same content.
-    static QByteArray toXml(QDomDocument const& doc);
 
     // While doWriteFile runs: the start tag of element with its attributes,
     // the children saved under element so far (dropped once written), the

@@ -265,15 +265,19 @@ bool MVCModelFileReader::doPreScan()
     return true;
 }
 
+QString MVCModelFileReader::getCodePointText(QChar c)
+{
+    return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 bool MVCModelFileReader::checkText(QStringView text, QString const& attribute, QString const& tag)
 {
     qsizetype const at = indexOfInvalid(text);
     if (at < 0)
         return true;
-    QString const code = QString::number(text[at].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
     QString const where = attribute.isEmpty() ? QStringLiteral("the text of <%1>").arg(tag)
                                               : QStringLiteral("attribute %1 of <%2>").arg(attribute, tag);
-    return fail(QStringLiteral("text that XML cannot hold (U+%1) in %2").arg(code, where));
+    return fail(QStringLiteral("text that XML cannot hold (%1) in %2").arg(getCodePointText(text[at]), where));
 }
 
 bool MVCModelFileReader::readToken()

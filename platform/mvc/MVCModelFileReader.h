@@ -36,6 +36,8 @@ public:
 
     // The first character of text that XML 1.0 cannot hold, or -1.
     static qsizetype indexOfInvalid(QStringView text);
+    // "U+XXXX", the code unit as messages name it.
+    static QString getCodePointText(QChar c);
 
     // Reads the whole file into data; false and error when it cannot be read.
     static bool doReadFile(QString const& fileName, QByteArray* data, QString* error);
