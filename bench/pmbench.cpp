@@ -9,7 +9,12 @@
 #include "MVCContainer.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
+#include "PMIndex.h"
+#include "PMIndexColumn.h"
 #include "PMInherit.h"
+#include "PMKey.h"
+#include "PMRefExpression.h"
+#include "PMReference.h"
 #include "PMModelDocument.h"
 #include "PMTableDerived.h"
 #include "PMTableNormal.h"
@@ -59,6 +64,36 @@ ColumnType const columnTypes[] = {
     {"TIMESTAMP", "", "", ""},   {"BLOB", "", "", ""},
 };
 
+// A primary key over the first column, an index over the second, and a
+// foreign key from the third column to the primary key of an earlier table.
+void addKeys(PMModel* model, PMTableNormal* table, int i, QList<PMTableNormal*> const& parents)
+{
+    QString const name = table->getName();
+    PMKey* primary = table->getNewKey(QStringLiteral("pk_") + name, PMFlags::KeyPrimary, nullptr);
+    primary->getNewRefExpression()->setChildColumn(QStringLiteral("c%1_0").arg(i));
+    primary->setPrimary(true);
+
+    PMIndex* index = table->getNewIndex();
+    index->setName(QStringLiteral("idx_") + name);
+    index->getNewIndexColumn()->setName(QStringLiteral("c%1_1").arg(i));
+
+    if (parents.isEmpty())
+        return;
+    quint32 const spread = (static_cast<quint32>(i) * 2654435761u) >> 8;
+    PMTableNormal* parent = parents.at(spread % parents.size());
+    PMReference* line = model->getNewReference(table->boundingRect().center());
+    line->setName(QStringLiteral("fk_") + name);
+    line->doGlue(DLine::EndBegin, table);
+    line->doGlue(DLine::EndEnd, parent);
+    if (PMKey* foreign = line->getKey()) {
+        PMRefExpression* pair = foreign->getNewRefExpression();
+        pair->setChildColumn(QStringLiteral("c%1_2").arg(i));
+        ModelList const parentPairs = parent->getKey(PMFlags::KeyPrimary)->getRefExpressionColumns();
+        pair->setParentColumn(static_cast<PMRefExpression*>(parentPairs.front())->getChildColumn());
+        foreign->setForeign(true);
+    }
+}
+
 int generate(int tables, QString const& file)
 {
     QElapsedTimer timer;
@@ -78,6 +113,7 @@ int generate(int tables, QString const& file)
     }
 
     PMTableBase* previous = nullptr;
+    QList<PMTableNormal*> parents;
     for (int i = 0; i < tables; ++i) {
         QPoint at((i % 50) * 220, (i / 50) * 260);
         bool derived = previous && i % 20 == 19;
@@ -104,6 +140,9 @@ int generate(int tables, QString const& file)
             PMInherit* line = model->getNewInherit(at);
             line->doGlue(DLine::EndBegin, table);
             line->doGlue(DLine::EndEnd, previous);
+        } else {
+            addKeys(model, static_cast<PMTableNormal*>(table), i, parents);
+            parents.append(static_cast<PMTableNormal*>(table));
         }
         previous = table;
     }
