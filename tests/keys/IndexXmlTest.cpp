@@ -4,6 +4,7 @@
 #include "PMColumn.h"
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
+#include "PMRule.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,54 @@ TEST(IndexXmlTest, IdsAreReadOrTakenFromTheHolder)
     EXPECT_EQ(columns[0]->getNextOID(false), 5);
     EXPECT_EQ(columns[1]->getOID(), 12);
     EXPECT_EQ(index->getNextOID(false), 13);
+}
+
+TEST(IndexXmlTest, UsedRulesAreLinkedBackAndCarriedOnce)
+{
+    for (bool carry : {false, true}) {
+        SCOPED_TRACE(carry ? "save-used on" : "save-used off");
+        Project project;
+        PMModel* model = project.model;
+        PMRule* rule = model->getNewRule();
+        rule->setName(QStringLiteral("R"));
+        PMTableNormal* table = addTable(model, QStringLiteral("T"), {"a"});
+        QList<PMIndex*> indexes;
+        for (char const* name : {"ix1", "ix2"}) {
+            PMIndex* index = table->getNewIndex();
+            index->setName(QString::fromLatin1(name));
+            index->doUsesAdd(rule);
+            rule->doUsedByAdd(index);
+            indexes.append(index);
+        }
+        model->doPreSave();
+
+        QDomDocument doc;
+        QDomElement used = doc.createElement(QStringLiteral("Used"));
+        model->setSaveUsed(carry);
+        model->setSaveUsedElement(used);
+        model->getSaveUsedList().clear();
+        QDomElement parent = doc.createElement(QStringLiteral("T"));
+        for (PMIndex* index : indexes) {
+            QDomElement element = index->doSave(&doc, &parent);
+            QList<QDomElement> uses = childElements(element, QStringLiteral("Uses"));
+            ASSERT_EQ(uses.size(), 1);
+            EXPECT_EQ(uses[0].attribute(QStringLiteral("Path")), rule->getPathString(model));
+            EXPECT_EQ(uses[0].attribute(QStringLiteral("Class")), QStringLiteral("PMRule"));
+            EXPECT_EQ(uses[0].attribute(QStringLiteral("Name")), QStringLiteral("R"));
+        }
+        model->setSaveUsed(false);
+        EXPECT_EQ(used.elementsByTagName(QStringLiteral("PMRule")).count(), carry ? 1 : 0);
+
+        // Read back into a fresh index of the same table and resolved.
+        QDomElement element = parent.firstChildElement(QStringLiteral("PMIndex"));
+        PMIndex* back = table->getNewIndex();
+        back->doLoad(&element);
+        Diagnostics::Capture messages;
+        back->doPostLoad(false);
+        EXPECT_EQ(back->getListUses(), ModelList{rule});
+        EXPECT_TRUE(rule->getListUsedBy().contains(back));
+        EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    }
 }
 
 } // namespace
