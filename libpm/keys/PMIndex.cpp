@@ -4,8 +4,10 @@
 #include "PMIndexColumn.h"
 #include "PMModel.h"
 #include "PMTableBase.h"
+#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
+#include <QSet>
 
 #include <iterator>
 
@@ -61,8 +63,18 @@ QString PMIndex::getDefaultName()
     PMTableBase* table = getTable();
     if (!table)
         return QString();
-    qsizetype const count = table->getModels(QString(), QString(), QStringLiteral("PMIndex"), -1).size();
-    return QStringLiteral("idx") + table->getName() + QString::number(count);
+    QString const prefix = QStringLiteral("idx") + table->getName();
+    ModelList const indexes = table->getModels(QString(), QString(), QStringLiteral("PMIndex"), -1);
+    QSet<QString> taken;
+    taken.reserve(indexes.size());
+    for (MVCModel* index : indexes)
+        if (index != this)
+            taken.insert(index->getName());
+    QString name = prefix + QString::number(indexes.size());
+    // At most one number in 1..size+1 is free of the others' names.
+    for (qsizetype count = 1; taken.contains(name) && count <= indexes.size() + 1; ++count)
+        name = prefix + QString::number(count);
+    return name;
 }
 
 PMIndexColumn* PMIndex::getNewIndexColumn()
@@ -70,6 +82,11 @@ PMIndexColumn* PMIndex::getNewIndexColumn()
     PMIndexColumn* column = new PMIndexColumn(this);
     column->setListViewItem(getListViewItem());
     return column;
+}
+
+void PMIndex::slotGoToView(VTLObjectPathList, unsigned int)
+{
+    slotProperties(nullptr);
 }
 
 void PMIndex::doPreSave()
@@ -110,9 +127,11 @@ bool PMIndex::doLoad(QDomElement* element)
     if (!element->hasAttribute(QStringLiteral("OID")))
         if (MVCModel* owner = qobject_cast<MVCModel*>(parent()))
             setOID(owner->getNextOID(true));
+    if (element->hasAttribute(QStringLiteral("NextOID")))
+        setNextOID(element->attribute(QStringLiteral("NextOID")).toInt());
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
-    MVCModel::setName(name);
+    setName(name);
 
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
@@ -132,4 +151,19 @@ bool PMIndex::doLoad(QDomElement* element)
 void PMIndex::doPostLoad(bool)
 {
     storedLinks.doResolve(this, sourceName, __LINE__);
+}
+
+// ---- validation -------------------------------------------------------------------
+
+void PMIndex::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path)
+{
+    PMModel* model = getModel();
+    if (!model)
+        return;
+    PMValidationReporter reporter(model, this, path);
+    reporter.checkIdentity(QStringLiteral("Index"), description, getTable(), true);
+    QString const columnMissing = QStringLiteral("Index column missing");
+    if (!model->getValidationPropertyValue(columnMissing).isEmpty())
+        reporter.check(columnMissing, getModels(QString(), QString(), QStringLiteral("PMIndexColumn"), -1).isEmpty());
+    MVCModel::doValidate(type, path);
 }

@@ -21,11 +21,14 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
     QPixmap getIcon() const override;
+    QWidget* getPropertiesWidget(QWidget* parent) override;
+    void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
 
     virtual void setUnique(bool on) { unique = on; }
     virtual void setDescription(QString const& text) { description = text; }
     virtual void setAnnotation(QString const& text) { annotation = text; }
-    // "idx" + the table's name + the number of the table's indexes.
+    // "idx" + the table's name + the number of the table's indexes; when
+    // another index holds that name, the lowest free number instead.
     virtual QString getDefaultName();
     virtual bool getUnique() { return unique; }
     virtual PMIndexColumn* getNewIndexColumn();
@@ -33,6 +36,8 @@ public:
     virtual PMTableBase* getTable();
     virtual QString getDescription() { return description; }
     virtual QString getAnnotation() { return annotation; }
+    // Whether anything (in practice a key) uses the index.
+    virtual bool isUsedByPMKey() { return !listUsedBy.isEmpty(); }
 
     QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
     bool doLoad(QDomElement* element) override;
@@ -40,6 +45,9 @@ public:
     using MVCModel::doSave;
     void doPreSave() override;
     void doPostLoad(bool pastedOnly) override;
+
+public Q_SLOTS:
+    void slotGoToView(VTLObjectPathList listObjectPathItems, unsigned int nDepth) override;
 
 private:
     PMStoredLinks storedLinks;

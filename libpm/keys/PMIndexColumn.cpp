@@ -4,7 +4,9 @@
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMIndex.h"
+#include "PMModel.h"
 #include "PMTableBase.h"
+#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
 #include <iterator>
@@ -38,31 +40,58 @@ void PMIndexColumn::setName(QString const& name)
     if (!getName().isEmpty()) {
         if (listUses.size() != 1)
             ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMIndexColumn::setName0", "listUses.size() == 1");
-        MVCModel::setName(name);
-        return;
+        // Another column chosen: the old one is no longer indexed here.
+        ModelList const used = listUses;
+        for (MVCModel* object : used) {
+            if (!qobject_cast<PMColumn*>(object))
+                continue;
+            doUsesRemove(object);
+            object->doUsedByRemove(this, false);
+        }
     }
+    if (!name.isEmpty())
+        doLinkColumn(name);
+    MVCModel::setName(name);
+}
+
+void PMIndexColumn::doLinkColumn(QString const& name)
+{
     PMTableBase* table = pindex ? pindex->getTable() : nullptr;
     if (PMColumn* column = table ? table->getColumn(name) : nullptr) {
         doUsesAdd(column);
         column->doUsedByAdd(this);
-    } else {
-        Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
-                            QStringLiteral("Unable to find column (%1) in table (%2)")
-                                .arg(name, table ? table->getName() : QString()));
+        return;
     }
-    MVCModel::setName(name);
+    Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                        QStringLiteral("Unable to find column (%1) in table (%2)")
+                            .arg(name, table ? table->getName() : QString()));
 }
 
 void PMIndexColumn::doUsesApply(MVCModel* used)
 {
     if (qobject_cast<PMColumn*>(used)) {
-        setName(used->getName());
+        // The linked column was renamed: take its name, keep the link.
+        if (listUses.contains(used))
+            MVCModel::setName(used->getName());
         return;
     }
     Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
                         QStringLiteral("PMIndexColumn not using PMColumn: object name (%1) type(%2)")
                             .arg(used ? used->getName() : QString(),
                                  QLatin1String(used ? used->metaObject()->className() : "")));
+}
+
+void PMIndexColumn::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
+{
+    PMModel* model = pindex ? pindex->getModel() : nullptr;
+    if (!model)
+        return;
+    PMTableBase* table = pindex->getTable();
+    PMValidationReporter reporter(model, this, path);
+    reporter.check(QStringLiteral("Index Column name missing"), getName().isEmpty(), false);
+    QString const notInTable = QStringLiteral("Index Column not in table");
+    if (!model->getValidationPropertyValue(notInTable).isEmpty())
+        reporter.check(notInTable, !table || !table->getColumn(getName()), false);
 }
 
 QDomElement PMIndexColumn::doSave(QDomDocument* doc, QDomElement* parent, bool)
@@ -103,6 +132,8 @@ bool PMIndexColumn::doLoad(QDomElement* element)
     } else {
         setOID(element->attribute(QStringLiteral("OID")).toInt());
     }
+    if (element->hasAttribute(QStringLiteral("NextOID")))
+        setNextOID(element->attribute(QStringLiteral("NextOID")).toInt());
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     setName(name);

@@ -8,7 +8,8 @@
 class PMIndex;
 
 // One column of an index; its name is the indexed table column's name, to
-// which it is linked at its first naming.
+// which it is linked. A new name links the table column of that name; a
+// rename of the linked column is followed, keeping the link.
 class PM_EXPORT PMIndexColumn : public MVCModel {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
 
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doUsesApply(MVCModel* used) override;
 
     virtual void setOrder(QString const& text) { order = text; }
@@ -36,6 +38,9 @@ public:
     using MVCModel::doSave;
 
 private:
+    // Links the table column of the name, reporting when there is none.
+    void doLinkColumn(QString const& name);
+
     PMIndex* pindex;
     QString description;
     QString annotation;

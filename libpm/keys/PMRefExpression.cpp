@@ -4,8 +4,10 @@
 #include "ExceptionHandler.h"
 #include "PMColumn.h"
 #include "PMKey.h"
+#include "PMModel.h"
 #include "PMReference.h"
 #include "PMTableBase.h"
+#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
 #include <iterator>
@@ -14,9 +16,30 @@ namespace {
 char const* const sourceName = "PMRefExpression";
 }
 
-PMRefExpression::PMRefExpression(MVCModel* owner, char const* name) : MVCModel(owner, name)
+namespace {
+
+void cacheIcon()
 {
-    doCachePixmap(QStringLiteral("columnIcon"), QStringLiteral(":/Column16x16.png"));
+    MVCModel::doCachePixmap(QStringLiteral("columnIcon"), QStringLiteral(":/Column16x16.png"));
+}
+
+} // namespace
+
+PMRefExpression::PMRefExpression(PMKey* key, char const* name) : MVCModel(key, name)
+{
+    cacheIcon();
+}
+
+PMRefExpression::PMRefExpression(PMReference* line, char const* name) : MVCModel(line, name)
+{
+    cacheIcon();
+}
+
+PMRefExpression::PMRefExpression(PMReference* line, QString const& child, QString const& parent, char const* name)
+    : MVCModel(line, name), stringChildColumn(child), stringParentColumn(parent)
+{
+    cacheIcon();
+    setName(QString());
 }
 
 PMRefExpression::~PMRefExpression() = default;
@@ -88,16 +111,39 @@ PMKey* PMRefExpression::getKey()
 
 void PMRefExpression::doUsesApply(MVCModel* used)
 {
-    if (!qobject_cast<PMColumn*>(used)) {
+    PMColumn* column = qobject_cast<PMColumn*>(used);
+    if (!column) {
         Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
                             QStringLiteral("PMRefExpression not using PMColumn: object name (%1) type(%2)")
                                 .arg(used ? used->getName() : QString(),
                                      QLatin1String(used ? used->metaObject()->className() : "")));
         return;
     }
-    for (int position = 0; position < 2 && position < listUses.size(); ++position)
-        if (listUses.at(position) == used)
+    qsizetype const position = listUses.indexOf(used);
+    if (position < 0)
+        return;
+    PMTableBase* own = nullptr;
+    PMTableBase* referenced = nullptr;
+    if (PMKey* key = getKey()) {
+        own = key->getChildTableObject();
+        referenced = key->getForeign() ? key->getParentTableObject() : nullptr;
+    } else if (PMReference* line = getReference()) {
+        own = line->getChildTableObject();
+        referenced = line->getParentTableObject();
+    }
+    PMTableBase* table = qobject_cast<PMTableBase*>(column->getParent("PMTableBase"));
+    bool const child = table && table == own;
+    bool const parent = table && table == referenced;
+    if (child && parent) {
+        // A table referencing itself: both sides are its columns, and the
+        // links hold the child column first.
+        if (position < 2)
             setColumn(static_cast<unsigned char>(position), used->getName());
+    } else if (child) {
+        setColumn(0, used->getName());
+    } else if (parent) {
+        setColumn(1, used->getName());
+    }
 }
 
 QDomElement PMRefExpression::doSave(QDomDocument* doc, QDomElement* parent, bool)
@@ -136,9 +182,26 @@ bool PMRefExpression::doLoad(QDomElement* element)
     } else {
         setOID(element->attribute(QStringLiteral("OID")).toInt());
     }
+    if (element->hasAttribute(QStringLiteral("NextOID")))
+        setNextOID(element->attribute(QStringLiteral("NextOID")).toInt());
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     return true;
+}
+
+void PMRefExpression::doValidate(VTLObjectPathItem::enumValueTypes, VTLObjectPathList path)
+{
+    PMReference* line = getReference();
+    PMKey* key = getKey();
+    PMModel* model = line ? line->getModel() : key ? key->getModel() : nullptr;
+    if (!model)
+        return;
+    PMValidationReporter reporter(model, this, path);
+    reporter.check(QStringLiteral("Reference Expression child column missing"), stringChildColumn.isEmpty(), false);
+    // Only a foreign pair has a parent side.
+    if (line || key->getForeign())
+        reporter.check(QStringLiteral("Reference Expression parent column missing"), stringParentColumn.isEmpty(),
+                       false);
 }
 
 void PMRefExpression::doPostLoad(bool)

@@ -14,7 +14,10 @@ class PM_EXPORT PMRefExpression : public MVCModel {
     Q_OBJECT
 
 public:
-    explicit PMRefExpression(MVCModel* owner, char const* name = nullptr);
+    explicit PMRefExpression(PMKey* key, char const* name = nullptr);
+    // A legacy pair of an older file, held by the reference line.
+    explicit PMRefExpression(PMReference* line, char const* name = nullptr);
+    PMRefExpression(PMReference* line, QString const& child, QString const& parent, char const* name = nullptr);
     ~PMRefExpression() override;
 
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
@@ -22,6 +25,9 @@ public:
     // Ignores its argument: the name is always derived from the columns.
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
+    // A renamed column: its new name goes to the side of its table (the
+    // key's own table is the child side).
     void doUsesApply(MVCModel* used) override;
 
     virtual void setChildColumn(QString const& name);

@@ -205,6 +205,14 @@ int MVCModel::getNextOID(bool take)
     return next;
 }
 
+void MVCModel::setNextOID(int next)
+{
+    nNextOID = next > 0 ? next : 1;
+    for (QObject* child : children())
+        if (MVCModel* model = qobject_cast<MVCModel*>(child))
+            doNoteOID(model->nOID);
+}
+
 void MVCModel::doNoteOID(int oid)
 {
     if (oid > 0 && oid >= nNextOID && oid < std::numeric_limits<int>::max())

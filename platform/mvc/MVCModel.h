@@ -55,6 +55,9 @@ public:
     void setOID(int oid);
     // The next free object id among this object's children; true takes it.
     int getNextOID(bool take);
+    // Sets the next free object id as read from a file; never below an id
+    // that a child holds.
+    void setNextOID(int next);
 
     QString getName() const { return stringName; }
     virtual void setName(QString const& name);
