@@ -150,3 +150,14 @@ TEST(KeyValidation, ForeignKeyOfACurrentFileIsReallyAForeignKey)
             << findings.join('\n').toStdString();
     }
 }
+
+TEST(KeyValidation, NormalAndDerivedTablesShareOneKindOfDuplicates)
+{
+    Project project;
+    useLevel(project.model, MVCModel::ValidationMedium);
+    PMTableNormal* normal = addTable(project.model, QStringLiteral("T"), {"a"});
+    addDerived(project.model, QStringLiteral("T"), {"a"});
+    PMKey* key = completeKey(normal, QStringLiteral("T"), QStringLiteral("KC"));
+    EXPECT_TRUE(validate(normal).contains(QStringLiteral("Warning: Table name duplicate (T)")));
+    EXPECT_TRUE(validate(key).isEmpty());
+}
