@@ -1,7 +1,7 @@
 #include "PMKey.h"
 
-#include "Diagnostics.h"
 #include "DHandle.h"
+#include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "MVCControllerListViewItem.h"
 #include "PMColumn.h"
@@ -10,7 +10,6 @@
 #include "PMModel.h"
 #include "PMRefExpression.h"
 #include "PMReference.h"
-#include "PMRule.h"
 #include "PMTableBase.h"
 #include "PMValidationReporter.h"
 #include "PMValidationRules.h"

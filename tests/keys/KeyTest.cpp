@@ -345,7 +345,8 @@ TEST(KeySql, ConstraintTexts)
 TEST(KeySql, PrimaryWinsOverUniqueAndKeysOutsideATableHaveNoText)
 {
     Project project;
-    PMKey* key = addTable(project.model, QStringLiteral("T"))->getNewKey(QStringLiteral("K"), PMFlags::KeyUnique, nullptr);
+    PMTableNormal* table = addTable(project.model, QStringLiteral("T"));
+    PMKey* key = table->getNewKey(QStringLiteral("K"), PMFlags::KeyUnique, nullptr);
     key->setPrimary(true);
     EXPECT_EQ(key->getSQLCreate(false), QStringLiteral("ALTER TABLE T ADD CONSTRAINT K \nPRIMARY KEY (  )\n"));
     PMKey orphan(nullptr);

@@ -22,7 +22,8 @@ void useLevel(PMModel* model, MVCModel::enumValidationLevels level)
 QStringList validate(MVCModel* object)
 {
     FindingRecorder recorder(object);
-    object->doValidate(VTLObjectPathItem::TypeObject, VTLObjectPathList{VTLObjectPathItem(VTLObjectPathItem::TypeOID, 1)});
+    VTLObjectPathList const path{VTLObjectPathItem(VTLObjectPathItem::TypeOID, 1)};
+    object->doValidate(VTLObjectPathItem::TypeObject, path);
     return recorder.texts();
 }
 
@@ -143,7 +144,8 @@ TEST(KeyValidation, ForeignKeyOfACurrentFileIsReallyAForeignKey)
         Project copy;
         ASSERT_TRUE(loadText(&copy, saveText(project.model)));
         useLevel(copy.model, MVCModel::ValidationHigh);
-        ModelList const tables = copy.model->getModels(QStringLiteral("T"), QString(), QStringLiteral("PMTableBase"), -1);
+        ModelList const tables =
+            copy.model->getModels(QStringLiteral("T"), QString(), QStringLiteral("PMTableBase"), -1);
         ASSERT_EQ(tables.size(), 1);
         QStringList const findings = validate(tables.first());
         EXPECT_EQ(findings.contains(QStringLiteral("Warning: Table column not really a foreign key")), c.reported)
