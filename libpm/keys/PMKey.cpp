@@ -48,10 +48,10 @@ PMKey::~PMKey()
     }
     // Each pointer is cleared first, so that the unlink of the dying object
     // does not delete the key again.
-    PMReference* line = preference.data();
+    MVCModel* line = preference.data();
     preference = nullptr;
     delete line;
-    PMIndex* index = pindex.data();
+    MVCModel* index = pindex.data();
     pindex = nullptr;
     delete index;
 }
@@ -102,12 +102,12 @@ void PMKey::doRefreshListViewItem()
 
 PMReference* PMKey::getReference() const
 {
-    return preference.data();
+    return static_cast<PMReference*>(preference.data());
 }
 
 PMIndex* PMKey::getIndex() const
 {
-    return pindex.data();
+    return static_cast<PMIndex*>(pindex.data());
 }
 
 void PMKey::setReference(PMReference* line)

@@ -123,8 +123,10 @@ private:
     bool deferred = false;
     // Bit 8: the key owns its reference line.
     int flags = 0;
-    QPointer<PMReference> preference;
-    QPointer<PMIndex> pindex;
+    // Held as MVCModel: a dying line or index is compared while it is no
+    // longer one.
+    QPointer<MVCModel> preference;
+    QPointer<MVCModel> pindex;
     // Set while the key asks its line for a text: a request that comes back
     // from the line answers empty.
     bool bAskingLine = false;
