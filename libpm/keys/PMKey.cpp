@@ -22,7 +22,7 @@ namespace {
 
 char const* const sourceName = "PMKey";
 
-// Reference lines own this bit when the key owns its line.
+// The flag bit set while the key owns its reference line.
 int const ownsLine = 8;
 
 } // namespace
@@ -293,6 +293,9 @@ void PMKey::changeKeyType(int type)
         break;
     case PMFlags::KeyTypeForeign: {
         setForeign(true);
+        // A key that is foreign already keeps the line it has.
+        if (getReference())
+            return;
         PMModel* model = getModel();
         PMReference* line = model ? model->getNewReference(QPoint(0, 0)) : nullptr;
         if (!line)

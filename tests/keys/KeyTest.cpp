@@ -88,6 +88,7 @@ TEST(KeyKinds, ChangeKeyTypeSetsFlagsColumnsAndLine)
         {"foreign to primary", 3, 1, "p", "p", false},
         {"foreign to unique", 3, 2, "u", "u", false},
         {"foreign to none", 3, 0, "-", "-", false},
+        {"foreign to foreign", 3, 3, "f", "f", true},
         {"primary to none (4)", 1, 4, "-", "-", false},
     };
     for (Case const& c : cases) {
@@ -110,6 +111,10 @@ TEST(KeyKinds, ChangeKeyTypeSetsFlagsColumnsAndLine)
         EXPECT_EQ(f.columnFlags("b"), QString::fromLatin1(c.columns));
         EXPECT_EQ(f.columnFlags("c"), QStringLiteral("-"));
         EXPECT_EQ(key->getReference() != nullptr, c.line);
+        if (c.from == PMFlags::KeyTypeForeign && c.line) {
+            EXPECT_EQ(key->getReference(), oldLine.data()) << "the line is kept";
+            EXPECT_EQ(f.project.model->getModels(QString(), QString(), QStringLiteral("PMReference"), -1).size(), 1);
+        }
         if (c.from == PMFlags::KeyTypeForeign && !c.line) {
             EXPECT_FALSE(oldLine) << "the old line is deleted";
             for (MVCModel* pair : key->getRefExpressionColumns())
