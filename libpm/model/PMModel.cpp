@@ -199,6 +199,13 @@ QString PMModel::getAliasSequence()
     return QString();
 }
 
+QString PMModel::getQuotedIdentifier(QString const& name) const
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QString PMModel::getAliasDomain()
 {
     return QString();

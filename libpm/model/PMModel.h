@@ -103,6 +103,9 @@ public:
     virtual PMTrigger* getNewTrigger();
 
     virtual QString getDatabaseType() = 0;
+    // The name as a quoted SQL identifier: in double quotes, each inner
+    // double quote doubled. A database module quotes its own way.
+    virtual QString getQuotedIdentifier(QString const& name) const;
     // Null-terminated keywords offered for column and domain defaults.
     virtual char const** getDefaultKeywords() = 0;
 

@@ -42,6 +42,8 @@ public:
     void doPostLoad(bool pastedOnly) override;
     QString getProperties(QDomDocument* doc) override;
     MVCModel* getProxyUses(DObject const* line) override;
+    // Normal and derived tables are compared with each other for duplicates.
+    QMetaObject const* getDuplicateKind() const override { return &PMTableBase::staticMetaObject; }
 
     virtual void setServerCheck(QString const& text) { serverCheck = text; }
     virtual void setClientCheck(QString const& text) { clientCheck = text; }

@@ -250,7 +250,7 @@ QString MVCModel::getListViewItemText()
 
 void MVCModel::doIndexAdd(MVCModel* child)
 {
-    pduplicates.reset();
+    doDuplicatesChanged();
     child->nChildSeq = ++nNextChildSeq;
     child->nOIDSeq = ++nNextOIDSeq;
     ++nIndexedChildren;
@@ -288,7 +288,7 @@ void MVCModel::doIndexHash()
 
 void MVCModel::doIndexRemove(MVCModel* child)
 {
-    pduplicates.reset();
+    doDuplicatesChanged();
     --nIndexedChildren;
     if (!bHashed)
         return;
@@ -300,7 +300,7 @@ void MVCModel::doIndexRemove(MVCModel* child)
 
 void MVCModel::doIndexRename(MVCModel* child, QString const& oldName)
 {
-    pduplicates.reset();
+    doDuplicatesChanged();
     if (!bHashed)
         return;
     if (!oldName.isEmpty())
@@ -323,7 +323,7 @@ void MVCModel::doIndexRenumber(MVCModel* child, int oldOID)
 
 void MVCModel::doIndexRecode(MVCModel*, QString const&)
 {
-    pduplicates.reset();
+    doDuplicatesChanged();
 }
 
 void MVCModel::childEvent(QChildEvent* event)
@@ -384,14 +384,27 @@ ModelList MVCModel::getModels(QString const& name, QString const& schema, QStrin
     return result;
 }
 
-ModelList MVCModel::getUses(QString const& name, QString const& schema, QString const& className, int) const
+ModelList MVCModel::getUses(QString const& name, QString const& schema, QString const& className, int depth) const
 {
     ModelList result;
     QByteArray cls = className.toLatin1();
     char const* clsName = className.isEmpty() ? nullptr : cls.constData();
     for (MVCModel* used : listUses)
-        if (matches(used, name, schema, clsName))
+        if (matches(used, name, schema, clsName) && !result.contains(used))
             result.append(used);
+    if (depth == 1 || depth == 0)
+        return result;
+    QSet<MVCModel const*> seen(result.cbegin(), result.cend());
+    for (QObject* child : children()) {
+        MVCModel* m = qobject_cast<MVCModel*>(child);
+        if (!m)
+            continue;
+        for (MVCModel* used : m->getUses(name, schema, className, depth < 0 ? depth : depth - 1))
+            if (!seen.contains(used)) {
+                seen.insert(used);
+                result.append(used);
+            }
+    }
     return result;
 }
 
@@ -482,32 +495,58 @@ QString MVCModel::getPathString(MVCModel const* root) const
     return ids.join(QLatin1Char(','));
 }
 
+void MVCModel::doDuplicatesChanged()
+{
+    for (QObject* o = this; o; o = o->parent())
+        if (MVCModel* m = qobject_cast<MVCModel*>(o))
+            m->pduplicates.reset();
+}
+
+namespace {
+
+// Calls visit for every object below root in child order (depth first)
+// until it answers false; answers whether the walk ran to the end.
+template <typename Visit>
+bool forEachBelow(MVCModel const* root, Visit const& visit)
+{
+    std::vector<std::pair<QObjectList const*, qsizetype>> stack;
+    stack.emplace_back(&root->children(), 0);
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        if (top.second >= top.first->size()) {
+            stack.pop_back();
+            continue;
+        }
+        MVCModel* m = qobject_cast<MVCModel*>(top.first->at(top.second++));
+        if (!m)
+            continue;
+        if (!visit(m))
+            return false;
+        if (!m->children().isEmpty())
+            stack.emplace_back(&m->children(), 0);
+    }
+    return true;
+}
+
+} // namespace
+
 MVCModel::DuplicateIndex const& MVCModel::getDuplicateIndex() const
 {
     if (pduplicates)
         return *pduplicates;
     pduplicates = std::make_unique<DuplicateIndex>();
-    // Named children in child order (their sequence), unnamed ones in the
-    // order of children().
     auto note = [](QHash<DuplicateIndex::Key, DuplicateIndex::Pair>& hash, QString const& key, MVCModel* m) {
-        DuplicateIndex::Pair& pair = hash[DuplicateIndex::Key(key, m->metaObject())];
-        bool const ordered = !key.isEmpty();
-        if (!pair.first) {
+        DuplicateIndex::Pair& pair = hash[DuplicateIndex::Key(key, m->getDuplicateKind())];
+        if (!pair.first)
             pair.first = m;
-        } else if (ordered && m->nChildSeq < pair.first->nChildSeq) {
-            pair.second = pair.first;
-            pair.first = m;
-        } else if (!pair.second || (ordered && m->nChildSeq < pair.second->nChildSeq)) {
+        else if (!pair.second)
             pair.second = m;
-        }
     };
-    for (QObject* child : children()) {
-        MVCModel* m = qobject_cast<MVCModel*>(child);
-        if (!m)
-            continue;
+    forEachBelow(this, [&](MVCModel* m) {
         note(pduplicates->byName, m->stringName, m);
         note(pduplicates->byCode, m->stringCode, m);
-    }
+        return true;
+    });
     return *pduplicates;
 }
 
@@ -517,32 +556,32 @@ MVCModel* MVCModel::getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) 
         return nullptr;
     MVCModel* byName = nullptr;
     MVCModel* byCode = nullptr;
-    if (children().size() <= smallIndexSize) {
-        // A few children: the first other one of the class and key, named
-        // ones in child order, unnamed ones in the order of children().
-        QMetaObject const* const cls = obj->metaObject();
-        auto earlier = [](MVCModel* found, MVCModel* m, QString const& key) {
-            return !found || (!key.isEmpty() && m->nChildSeq < found->nChildSeq);
-        };
-        for (QObject* child : children()) {
-            MVCModel* m = qobject_cast<MVCModel*>(child);
-            if (!m || m == obj || m->metaObject() != cls)
-                continue;
-            if (nameFlag && m->stringName == obj->stringName && earlier(byName, m, obj->stringName))
-                byName = m;
-            if (codeFlag && m->stringCode == obj->stringCode && earlier(byCode, m, obj->stringCode))
-                byCode = m;
-        }
-    } else {
+    QMetaObject const* const kind = obj->getDuplicateKind();
+    // A small subtree is scanned; a larger one is looked up in its index.
+    int budget = 4 * smallIndexSize;
+    bool const scanned = pduplicates == nullptr && forEachBelow(this, [&](MVCModel* m) {
+        if (--budget < 0)
+            return false;
+        if (m == obj || m->getDuplicateKind() != kind)
+            return true;
+        if (nameFlag && !byName && m->stringName == obj->stringName)
+            byName = m;
+        if (codeFlag && !byCode && m->stringCode == obj->stringCode)
+            byCode = m;
+        return true;
+    });
+    if (!scanned) {
+        byName = nullptr;
+        byCode = nullptr;
         DuplicateIndex const& index = getDuplicateIndex();
-        auto sibling = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
-            DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, obj->metaObject()));
+        auto other = [&](QHash<DuplicateIndex::Key, DuplicateIndex::Pair> const& hash, QString const& key) {
+            DuplicateIndex::Pair const pair = hash.value(DuplicateIndex::Key(key, kind));
             return pair.first != obj ? pair.first : pair.second;
         };
         if (nameFlag)
-            byName = sibling(index.byName, obj->getName());
+            byName = other(index.byName, obj->getName());
         if (codeFlag)
-            byCode = sibling(index.byCode, obj->getCode());
+            byCode = other(index.byCode, obj->getCode());
     }
     if (byName)
         *nameFlag = true;

@@ -109,7 +109,8 @@ public:
 
     // Queries. An empty or null text matches anything; a class matches by
     // inheritance; depth 1 is the children, -1 every level; results come in
-    // child order (depth first).
+    // child order (depth first). getUses answers the objects this one uses
+    // and, beyond depth 1, those its descendants use, without repeats.
     MVCModel* getParent(char const* className) const;
     ModelList getModels(QString const& name, QString const& schema, QString const& className, int depth) const;
     ModelList getUses(QString const& name, QString const& schema, QString const& className, int depth) const;
@@ -126,9 +127,13 @@ public:
     QString getPathString(MVCModel const* root) const;
     // The path of this object as object-id items from root (exclusive).
     VTLObjectPathList getPath(MVCModel const* root) const;
-    // A sibling of obj (a child of this object) with the same name or code;
-    // a null flag pointer leaves that field out, the flags found are set.
+    // Another object of obj's duplicate kind at any depth below this one
+    // with the same name or code, the first in child order (depth first); a
+    // null flag pointer leaves that field out, the flags found are set.
     MVCModel* getDuplicate(MVCModel* obj, bool* nameFlag, bool* codeFlag) const;
+    // The kind among which getDuplicate compares names and codes: the
+    // object's class unless a kind groups several classes.
+    virtual QMetaObject const* getDuplicateKind() const { return metaObject(); }
     // Deletes the objects below that match.
     void doModelDelete(QString const& name, QString const& schema, QString const& className);
 
@@ -280,11 +285,12 @@ private:
     static ModelList inChildOrder(ModelList children);
     void collectModels(ModelList& result, QString const& name, QString const& schema, char const* className,
                        int depth) const;
-    // The first two children of each name and class and of each code and
-    // class, for getDuplicate on a parent with more than a few children;
-    // made on demand, dropped when the keys change.
+    // The first two objects below of each name and kind and of each code and
+    // kind, for getDuplicate on a larger subtree; made on demand, dropped
+    // (here and above) when a name, a code or the objects below change.
     struct DuplicateIndex;
     DuplicateIndex const& getDuplicateIndex() const;
+    void doDuplicatesChanged();
 
     int nOID = 0;
     int nNextOID = 1;

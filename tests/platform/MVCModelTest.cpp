@@ -994,3 +994,84 @@ TEST(MVCModelTree, FolderItemsDieBeforeOrAfterTheirObjects)
     delete other;
     EXPECT_EQ(second->getListViewItem()->childCount(), 0);
 }
+
+namespace {
+
+// A class that counts as TBase when duplicates are compared.
+class TGrouped : public TOther {
+public:
+    explicit TGrouped(QObject* parent) : TOther(parent) {}
+    QMetaObject const* getDuplicateKind() const override { return &TBase::staticMetaObject; }
+};
+
+} // namespace
+
+TEST(MVCModelQueries, GetDuplicateComparesAKindAtEveryDepth)
+{
+    for (int padding : {0, 80}) {
+        SCOPED_TRACE(padding);
+        TBase p(nullptr);
+        padChildren(&p, padding);
+        MVCModel* f1 = make<TOther>(&p, "f1", QStringLiteral("f"));
+        MVCModel* f2 = make<TOther>(&p, "f2", QStringLiteral("f"));
+        MVCModel* a = make<TBase>(f1, "a", QStringLiteral("x"));
+        MVCModel* b = make<TDerived>(make<TOther>(f2, "f2a", QStringLiteral("deep")), "b", QStringLiteral("x"));
+        MVCModel* g = make<TGrouped>(&p, "g", QStringLiteral("x"));
+        MVCModel* o = make<TOther>(&p, "o", QStringLiteral("x"));
+        bool flag = false;
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), b);
+        EXPECT_EQ(p.getDuplicate(b, &flag, nullptr), a);
+        EXPECT_EQ(p.getDuplicate(g, &flag, nullptr), a) << "a grouped kind meets its group";
+        EXPECT_EQ(p.getDuplicate(f1, &flag, nullptr), f2);
+        flag = false;
+        EXPECT_EQ(p.getDuplicate(o, &flag, nullptr), nullptr) << "never across kinds";
+        EXPECT_FALSE(flag);
+        EXPECT_EQ(f1->getDuplicate(a, &flag, nullptr), nullptr) << "only within the scope";
+
+        // Changes deep down reach the scope's look-up.
+        b->setName(QStringLiteral("y"));
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), g);
+        delete g;
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), nullptr);
+        MVCModel* c = make<TBase>(f2, "c", QStringLiteral("x"));
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), c);
+        c->setParent(nullptr);
+        EXPECT_EQ(p.getDuplicate(a, &flag, nullptr), nullptr);
+        delete c;
+        c = nullptr;
+        b->setCode(QStringLiteral("k"));
+        a->setCode(QStringLiteral("k"));
+        bool code = false;
+        EXPECT_EQ(p.getDuplicate(a, nullptr, &code), b);
+        EXPECT_TRUE(code);
+    }
+}
+
+TEST(MVCModelQueries, GetUsesBeyondTheFirstLevelTakesTheUsesOfDescendants)
+{
+    TBase root(nullptr);
+    TBase user(nullptr);
+    MVCModel* child = make<TBase>(&user, "child");
+    MVCModel* grandChild = make<TBase>(child, "grandChild");
+    MVCModel* own = make<TOther>(&root, "own", QStringLiteral("own"));
+    MVCModel* viaChild = make<TOther>(&root, "viaChild", QStringLiteral("viaChild"));
+    MVCModel* deep = make<TBase>(&root, "deep", QStringLiteral("deep"));
+    auto link = [](MVCModel* from, MVCModel* to) {
+        from->doUsesAdd(to);
+        to->doUsedByAdd(from);
+    };
+    link(&user, own);
+    link(child, viaChild);
+    link(child, own);
+    link(grandChild, deep);
+    auto names = [](ModelList const& list) {
+        QStringList result;
+        for (MVCModel* m : list)
+            result.append(m->getName());
+        return result;
+    };
+    EXPECT_EQ(names(user.getUses(QString(), QString(), QString(), 1)), QStringList{"own"});
+    EXPECT_EQ(names(user.getUses(QString(), QString(), QString(), 2)), (QStringList{"own", "viaChild"}));
+    EXPECT_EQ(names(user.getUses(QString(), QString(), QString(), -1)), (QStringList{"own", "viaChild", "deep"}));
+    EXPECT_EQ(names(user.getUses(QString(), QString(), QStringLiteral("TBase"), -1)), QStringList{"deep"});
+}
