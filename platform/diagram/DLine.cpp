@@ -146,7 +146,7 @@ void DLine::moveHandleBy(DHandle* handle, QPoint const& offset)
             return;
         points[bend + 1] += offset;
     }
-    handle->setPosition(handle->getPosition() + offset);
+    doSyncHandles();
 }
 
 void DLine::doGlue(int end, DObject* box)
