@@ -185,18 +185,7 @@ void PMReference::doUpgrade()
     // The columns of the moved pairs take the key's foreign flag.
     if (!legacy.isEmpty())
         key->setForeign(true);
-    if (!match.isEmpty()) {
-        key->setMatch(match);
-        match.clear();
-    }
-    if (!onDelete.isEmpty()) {
-        key->setOnDelete(onDelete);
-        onDelete.clear();
-    }
-    if (!onUpdate.isEmpty()) {
-        key->setOnUpdate(onUpdate);
-        onUpdate.clear();
-    }
+    doMoveOptions(key);
 }
 
 QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
@@ -498,6 +487,25 @@ void PMReference::doPostLoad(bool pastedOnly)
         ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doPostLoad0", "pkey->getForeign()");
         return;
     }
+    // A key found only now through the stored links takes the line's legacy
+    // options, as the upgrade would have.
+    doMoveOptions(key);
     for (MVCModel* pair : key->getRefExpressionColumns())
         pair->doPostLoad(pastedOnly);
+}
+
+void PMReference::doMoveOptions(PMKey* key)
+{
+    if (!match.isEmpty()) {
+        key->setMatch(match);
+        match.clear();
+    }
+    if (!onDelete.isEmpty()) {
+        key->setOnDelete(onDelete);
+        onDelete.clear();
+    }
+    if (!onUpdate.isEmpty()) {
+        key->setOnUpdate(onUpdate);
+        onUpdate.clear();
+    }
 }

@@ -81,6 +81,9 @@ public Q_SLOTS:
     void doLoadDefaults() override;
 
 private:
+    // MATCH, ON DELETE and ON UPDATE of the line that are set go to the key.
+    void doMoveOptions(PMKey* key);
+
     PMStoredLinks storedLinks;
     QString description;
     QString annotation;
