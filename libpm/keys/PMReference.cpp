@@ -1,5 +1,6 @@
 #include "PMReference.h"
 
+#include "DHandle.h"
 #include "Diagnostics.h"
 #include "ExceptionHandler.h"
 #include "PMDependencyRow.h"
@@ -7,10 +8,15 @@
 #include "PMModel.h"
 #include "PMRefExpression.h"
 #include "PMTableBase.h"
+#include "PMPropertyValues.h"
+#include "PMValidationReporter.h"
 #include "PMValidationRules.h"
 
+#include <QMenu>
+#include <QPainter>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -34,7 +40,16 @@ PMReference::PMReference(QPoint const& point, PMModel* model, char const* name) 
     setLineMode(2);
     setGlueBegin(true);
     setGlueEnd(true);
+    // The arrow at the parent end; the line base starts without arrows.
+    setArrowType(ArrowTriangle, EndEnd);
+    setTextField(3);
+    setCreateSQLCreate(true);
+    setCreateSQLDrop(false);
+    setCreateSQLCreateManual(false);
+    setCreateSQLDropManual(false);
     doCachePixmap(QStringLiteral("referenceIcon"), QStringLiteral(":/Reference16x16.png"));
+    if (model)
+        setHighlight(model->getHighlight());
 }
 
 PMReference::~PMReference() = default;
@@ -66,10 +81,27 @@ PMModel* PMReference::getModel()
 
 PMKey* PMReference::getKey()
 {
-    for (MVCModel* user : getListUsedBy())
-        if (PMKey* key = qobject_cast<PMKey*>(user))
-            return key;
+    if (getListUsedBy().isEmpty())
+        return nullptr;
+    MVCModel* first = getListUsedBy().first();
+    if (PMKey* key = qobject_cast<PMKey*>(first))
+        return key;
+    Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                        QStringLiteral("First used by element for reference (%1) is of type %2")
+                            .arg(getName(), QLatin1String(first->metaObject()->className())));
     return nullptr;
+}
+
+QString PMReference::getParentTable()
+{
+    PMTableBase* table = getParentTableObject();
+    return table ? table->getName() : QString();
+}
+
+QString PMReference::getChildTable()
+{
+    PMTableBase* table = getChildTableObject();
+    return table ? table->getName() : QString();
 }
 
 PMTableBase* PMReference::getParentTableObject()
@@ -153,18 +185,7 @@ void PMReference::doUpgrade()
     // The columns of the moved pairs take the key's foreign flag.
     if (!legacy.isEmpty())
         key->setForeign(true);
-    if (!match.isEmpty()) {
-        key->setMatch(match);
-        match.clear();
-    }
-    if (!onDelete.isEmpty()) {
-        key->setOnDelete(onDelete);
-        onDelete.clear();
-    }
-    if (!onUpdate.isEmpty()) {
-        key->setOnUpdate(onUpdate);
-        onUpdate.clear();
-    }
+    doMoveOptions(key);
 }
 
 QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
@@ -179,6 +200,206 @@ QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
     return row;
 }
 
+// ---- layout, flip, menu ----------------------------------------------------------------
+
+void PMReference::doSetUp(PMTableBase* ptableChild, PMTableBase* ptableParent)
+{
+    if (!ptableChild || !ptableParent) {
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doSetUp0", "ptableChild && ptableParent");
+        return;
+    }
+    auto centre = [](QRect const& r) { return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2); };
+    QRect const child = ptableChild->boundingRect();
+    QRect const parentRect = ptableParent->boundingRect();
+    moveHandleBy(getHandleBegin(), centre(child) - getHandleBegin()->getPosition());
+    moveHandleBy(getHandleEnd(), centre(parentRect) - getHandleEnd()->getPosition());
+    if (ptableChild == ptableParent) {
+        int const w = child.right() + 1 - child.left();
+        int const h = child.bottom() + 1 - child.top();
+        moveHandleBy(getHandleBegin(), QPoint(int(0.45 * w), 0));
+        moveHandleBy(getHandleEnd(), QPoint(-int(0.45 * w), 0));
+        if (DHandle* bend = segmentAdd())
+            moveHandleBy(bend, QPoint(0, int(1.5 * h)));
+        moveHandleBy(getHandleText(), QPoint(0, int(0.3 * h)));
+    }
+    ptableChild->glue(getHandleBegin());
+    ptableParent->glue(getHandleEnd());
+}
+
+void PMReference::slotFlip()
+{
+    QPolygon reversed = getPoints();
+    std::reverse(reversed.begin(), reversed.end());
+    // The handles stand on the points in order: begin, bends, end.
+    setPoints(reversed);
+    DHandle* begin = getHandleBegin();
+    DHandle* end = getHandleEnd();
+    DHandle* beginGlue = begin->getPartner();
+    DHandle* endGlue = end->getPartner();
+    DObject* beginBox = beginGlue ? beginGlue->getOwner() : nullptr;
+    DObject* endBox = endGlue ? endGlue->getOwner() : nullptr;
+    if (beginBox)
+        beginBox->unglue(beginGlue, begin);
+    if (endBox)
+        endBox->unglue(endGlue, end);
+    if (beginBox)
+        beginBox->glue(end);
+    if (endBox)
+        endBox->glue(begin);
+    for (MVCModel* object : getModels(QString(), QString(), QStringLiteral("PMRefExpression"), -1)) {
+        PMRefExpression* pair = static_cast<PMRefExpression*>(object);
+        QString const child = pair->getChildColumn();
+        pair->setChildColumn(pair->getParentColumn());
+        pair->setParentColumn(child);
+    }
+}
+
+QMenu* PMReference::getContextMenu(QPoint const& point, QWidget* parent)
+{
+    QMenu* menu = DLine::getContextMenu(point, parent);
+    menu->addSeparator();
+    QAction* flip = menu->addAction(QStringLiteral("Flip"));
+    connect(flip, &QAction::triggered, this, &PMReference::slotFlip);
+    return menu;
+}
+
+// ---- SQL and validation ----------------------------------------------------------------
+
+QString PMReference::getSQLCreate(bool)
+{
+    PMKey* key = getKey();
+    return key ? key->getSQLCreate(false) : QString();
+}
+
+QString PMReference::getSQLDrop(bool)
+{
+    PMKey* key = getKey();
+    return key ? key->getSQLDrop(false) : QString();
+}
+
+void PMReference::doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path)
+{
+    PMModel* model = getModel();
+    if (model) {
+        PMValidationReporter reporter(model, this, path);
+        reporter.checkIdentity(QStringLiteral("Reference"), description, model, true);
+        reporter.check(QStringLiteral("Reference child table missing"), !getChildTableObject());
+        reporter.check(QStringLiteral("Reference parent table missing"), !getParentTableObject());
+    }
+    DLine::doValidate(type, path);
+}
+
+// ---- drawing and property panel --------------------------------------------------------
+
+void PMReference::doPaint(QPainter* painter)
+{
+    getBrush().setColor(Qt::black);
+    painter->setPen(getPen());
+    painter->setBrush(getBrush());
+    QPolygon points = getPoints();
+    int const last = int(points.size()) - 1;
+    if (last < 1) {
+        // Nothing to clip and no direction for an arrow.
+        painter->drawPolyline(points);
+    } else {
+        if (getPaintMode() != PaintFrame) {
+            QPoint a, b;
+            if (DObject* box = connector(EndBegin)) {
+                QRect const rect = box->boundingRect();
+                if (!rect.contains(points.at(1)) && intercept(rect, points.at(1), points.at(0), a, b))
+                    points[0] = a;
+            }
+            if (DObject* box = connector(EndEnd)) {
+                QRect const rect = box->boundingRect();
+                if (!rect.contains(points.at(last - 1)) && intercept(rect, points.at(last - 1), points.at(last), a, b))
+                    points[last] = a;
+            }
+        }
+        painter->drawPolyline(points);
+        QPoint const pn = points.at(last);
+        QPoint const before = points.at(last - 1);
+        drawArrow(painter, float(pn.x()), float(pn.y()), float(pn.x() - before.x() + 1),
+                  float(pn.y() - before.y() + 1), 1.0f, getArrowType(EndEnd));
+    }
+    PMKey* key = getPaintMode() == PaintFrame ? nullptr : getKey();
+    if (!key)
+        return;
+    int const lineHeight = QFontMetrics(painter->font()).height() + 2;
+    QPointF const at(getHandleText()->getPosition());
+    painter->setPen(getPenFont());
+    switch (getTextField()) {
+    case 1:
+        painter->drawText(at, getName());
+        break;
+    case 2:
+        painter->drawText(at, getComment());
+        break;
+    case 3: {
+        int k = 0;
+        for (MVCModel* object : key->getRefExpressionColumns()) {
+            PMRefExpression* pair = static_cast<PMRefExpression*>(object);
+            painter->drawText(QPointF(at.x(), at.y() + k * lineHeight),
+                              pair->getChildColumn() + QStringLiteral(" = ") + pair->getParentColumn());
+            ++k;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PMReference::doLoadDefaults()
+{
+    doLoadDefaultsFrom(QStringLiteral("/Vantorel/PM/Defaults/Reference/"), QPen(QColor(QStringLiteral("#0000ff"))),
+                       QBrush(QColor(QStringLiteral("#0000ff")), Qt::SolidPattern));
+}
+
+QString PMReference::getProperties(QDomDocument* doc)
+{
+    if (!doc)
+        return QString();
+    DObject::getProperties(doc);
+    QDomElement root = doc->documentElement();
+    QDomElement code = doc->createElement(QStringLiteral("Code"));
+    code.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
+    code.setAttribute(QStringLiteral("value"), getCode());
+    root.appendChild(code);
+    QDomNodeList const defaults = doc->elementsByTagName(QStringLiteral("defaultText"));
+    if (defaults.size() == 1)
+        root.removeChild(defaults.at(0));
+    static char const* const labels[] = {"None", "Name", "Description", "Expression"};
+    QDomElement label = doc->createElement(QStringLiteral("Label"));
+    label.setAttribute(QStringLiteral("type"), QStringLiteral("list"));
+    int const field = getTextField();
+    if (field >= 0 && field < int(std::size(labels)))
+        label.setAttribute(QStringLiteral("value"), QLatin1String(labels[field]));
+    for (char const* text : labels) {
+        QDomElement option = doc->createElement(QStringLiteral("option"));
+        option.setAttribute(QStringLiteral("value"), QLatin1String(text));
+        label.appendChild(option);
+    }
+    root.appendChild(label);
+    return QString();
+}
+
+void PMReference::slotApplyProperties(QString xml)
+{
+    bool const applied = PMPropertyValues::doApply(xml, [this](QString const& tag, QString const& value) {
+        if (tag == QLatin1String("Code")) {
+            setCode(value);
+        } else if (tag == QLatin1String("Label")) {
+            static QString const labels[] = {QStringLiteral("None"), QStringLiteral("Name"),
+                                             QStringLiteral("Description"), QStringLiteral("Expression")};
+            for (int field = 0; field < int(std::size(labels)); ++field)
+                if (value == labels[field])
+                    setTextField(field);
+        }
+    });
+    if (PMModel* model = applied ? getModel() : nullptr)
+        model->update();
+}
+
 // ---- XML ------------------------------------------------------------------------------
 
 QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onlyOnce)
@@ -187,6 +408,8 @@ QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onl
     if (onlyOnce && model && model->getSaveUsedList().contains(this))
         return QDomElement();
     QDomElement element = DLine::doSave(doc, parent, onlyOnce);
+    // Always stored: a missing arrow reads as the default one.
+    element.setAttribute(QStringLiteral("ArrowEnd"), getArrowType(EndEnd));
     auto text = [&](QString const& attribute, QString const& value) {
         if (!value.isEmpty())
             element.setAttribute(attribute, value);
@@ -211,6 +434,8 @@ bool PMReference::doLoad(QDomElement* element)
     if (!element)
         return true;
     DLine::doLoad(element);
+    if (!element->hasAttribute(QStringLiteral("ArrowEnd")))
+        setArrowType(ArrowTriangle, EndEnd);
     QString value;
     auto has = [element, &value](QString const& attribute) {
         value = element->attribute(attribute);
@@ -262,6 +487,25 @@ void PMReference::doPostLoad(bool pastedOnly)
         ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doPostLoad0", "pkey->getForeign()");
         return;
     }
+    // A key found only now through the stored links takes the line's legacy
+    // options, as the upgrade would have.
+    doMoveOptions(key);
     for (MVCModel* pair : key->getRefExpressionColumns())
         pair->doPostLoad(pastedOnly);
+}
+
+void PMReference::doMoveOptions(PMKey* key)
+{
+    if (!match.isEmpty()) {
+        key->setMatch(match);
+        match.clear();
+    }
+    if (!onDelete.isEmpty()) {
+        key->setOnDelete(onDelete);
+        onDelete.clear();
+    }
+    if (!onUpdate.isEmpty()) {
+        key->setOnUpdate(onUpdate);
+        onUpdate.clear();
+    }
 }

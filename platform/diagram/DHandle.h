@@ -9,14 +9,15 @@
 class DObject;
 class DLine;
 
-// A grip point of a diagram object. A line owns its begin and end handles;
-// a box owns one glue handle (type HandleGlue) per line end glued to it, and
-// the two handles name each other as partners.
+// A grip point of a diagram object. A line owns its begin and end handles,
+// one bend handle per point between them and its text handle; a box owns one
+// glue handle (type HandleGlue) per line end glued to it, and the two handles
+// name each other as partners.
 class PMDIAGRAM_EXPORT DHandle : public MVCModel {
     Q_OBJECT
 
 public:
-    enum HandleType { HandleBegin = 0, HandleEnd = 1, HandleGlue = 2, HandleResize = 3 };
+    enum HandleType { HandleBegin = 0, HandleEnd = 1, HandleGlue = 2, HandleResize = 3, HandleText = 4, HandleBend = 5 };
 
     DHandle(DObject* owner, int type, QPoint const& position);
     ~DHandle() override;

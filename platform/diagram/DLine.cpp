@@ -6,6 +6,7 @@
 #include "MVCGui.h"
 
 #include <QLineF>
+#include <QMenu>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -16,6 +17,7 @@ DLine::DLine(QPoint const& point, DDiagram* diagram, char const* name) : DObject
     points << point << point + QPoint(100, 0);
     phandleBegin = new DHandle(this, DHandle::HandleBegin, points.first());
     phandleEnd = new DHandle(this, DHandle::HandleEnd, points.last());
+    phandleText = new DHandle(this, DHandle::HandleText, getTextAnchor());
 }
 
 DLine::~DLine()
@@ -26,11 +28,100 @@ DLine::~DLine()
 
 void DLine::setPoints(QPolygon const& polygon)
 {
-    if (polygon.size() < 2)
-        return;
     points = polygon;
-    phandleBegin->setPosition(points.first());
-    phandleEnd->setPosition(points.last());
+    if (nSelectedSegment >= points.size() - 1)
+        nSelectedSegment = -1;
+    doSyncHandles();
+}
+
+void DLine::doSyncHandles()
+{
+    qsizetype const inner = std::max<qsizetype>(0, points.size() - 2);
+    while (listBends.size() > inner)
+        delete listBends.takeLast();
+    while (listBends.size() < inner)
+        listBends.append(new DHandle(this, DHandle::HandleBend, QPoint()));
+    for (qsizetype i = 0; i < inner; ++i)
+        listBends.at(i)->setPosition(points.at(i + 1));
+    if (!points.isEmpty()) {
+        phandleBegin->setPosition(points.first());
+        phandleEnd->setPosition(points.last());
+    }
+    phandleText->setPosition(getTextAnchor() + pointTextOffset);
+}
+
+QPoint DLine::getTextAnchor() const
+{
+    if (points.isEmpty())
+        return QPoint();
+    qsizetype const middle = points.size() / 2;
+    if (points.size() % 2)
+        return points.at(middle);
+    return (points.at(middle - 1) + points.at(middle)) / 2;
+}
+
+QList<DHandle*> DLine::getPointHandles() const
+{
+    QList<DHandle*> handles;
+    if (points.isEmpty())
+        return handles;
+    handles.append(phandleBegin);
+    handles.append(listBends);
+    if (points.size() > 1)
+        handles.append(phandleEnd);
+    return handles;
+}
+
+void DLine::setSelectedSegment(int segment)
+{
+    nSelectedSegment = segment >= 0 && segment < points.size() - 1 ? segment : -1;
+}
+
+DHandle* DLine::segmentAdd()
+{
+    if (points.size() < 2)
+        return nullptr;
+    int const segment = nSelectedSegment >= 0 ? nSelectedSegment : 0;
+    QPoint const middle = (points.at(segment) + points.at(segment + 1)) / 2;
+    points.insert(segment + 1, middle);
+    DHandle* bend = new DHandle(this, DHandle::HandleBend, middle);
+    listBends.insert(segment, bend);
+    doSyncHandles();
+    return bend;
+}
+
+bool DLine::segmentRemove()
+{
+    int const segment = nSelectedSegment;
+    if (segment < 0 || points.size() <= 2 || segment >= points.size() - 1)
+        return false;
+    // Drop the segment's end when it is a bend, else its start.
+    int const point = segment + 1 <= points.size() - 2 ? segment + 1 : segment;
+    points.remove(point);
+    delete listBends.takeAt(point - 1);
+    nSelectedSegment = -1;
+    doSyncHandles();
+    return true;
+}
+
+int DLine::getSegmentAt(QPoint const& point) const
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 1; i < points.size(); ++i) {
+        QPointF const a = points.at(i - 1);
+        QPointF const d = QPointF(points.at(i)) - a;
+        double const lengthSquared = d.x() * d.x() + d.y() * d.y();
+        double t = lengthSquared > 0.0 ? ((point.x() - a.x()) * d.x() + (point.y() - a.y()) * d.y()) / lengthSquared
+                                       : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        double const distance = QLineF(a + t * d, point).length();
+        if (best < 0 || distance < bestDistance) {
+            best = i - 1;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 DObject* DLine::connector(int end) const
@@ -41,13 +132,21 @@ DObject* DLine::connector(int end) const
 
 void DLine::moveHandleBy(DHandle* handle, QPoint const& offset)
 {
-    if (handle == phandleBegin)
-        points[0] += offset;
-    else if (handle == phandleEnd)
-        points[points.size() - 1] += offset;
-    else
+    if (!handle || points.isEmpty())
         return;
-    handle->setPosition(handle->getPosition() + offset);
+    if (handle == phandleBegin) {
+        points[0] += offset;
+    } else if (handle == phandleEnd) {
+        points[points.size() - 1] += offset;
+    } else if (handle == phandleText) {
+        pointTextOffset += offset;
+    } else {
+        qsizetype const bend = listBends.indexOf(handle);
+        if (bend < 0)
+            return;
+        points[bend + 1] += offset;
+    }
+    doSyncHandles();
 }
 
 void DLine::doGlue(int end, DObject* box)
@@ -58,19 +157,26 @@ void DLine::doGlue(int end, DObject* box)
     if (DHandle* glue = handle->getPartner())
         if (DObject* old = glue->getOwner())
             old->unglue(glue, handle);
-    if (box && (end == EndBegin ? bGlueBegin : bGlueEnd))
+    if (box && (end == EndBegin ? bGlueBegin : bGlueEnd) && !points.isEmpty()) {
+        // Glued here, an end sits on the box's centre.
+        QPoint const centre = box->boundingRect().center();
+        moveHandleBy(handle, centre - handle->getPosition());
         box->glue(handle);
+    }
     doFollowGlue();
 }
 
 void DLine::doFollowGlue()
 {
-    if (DObject* box = connector(EndBegin))
-        points[0] = box->boundingRect().center();
-    if (DObject* box = connector(EndEnd))
-        points[points.size() - 1] = box->boundingRect().center();
+    if (points.isEmpty())
+        return;
+    if (DHandle* glue = phandleBegin->getPartner())
+        points[0] = glue->getPosition();
+    if (DHandle* glue = phandleEnd->getPartner())
+        points[points.size() - 1] = glue->getPosition();
     phandleBegin->setPosition(points.first());
     phandleEnd->setPosition(points.last());
+    phandleText->setPosition(getTextAnchor() + pointTextOffset);
 }
 
 void DLine::setArrowType(int type, int end)
@@ -84,6 +190,19 @@ void DLine::setArrowType(int type, int end)
 int DLine::getArrowType(int end) const
 {
     return end == EndBegin ? nArrowBegin : nArrowEnd;
+}
+
+void DLine::setArrowFlags(int end, int flags)
+{
+    if (end == EndBegin)
+        nArrowFlagsBegin = flags;
+    else
+        nArrowFlagsEnd = flags;
+}
+
+int DLine::getArrowFlags(int end) const
+{
+    return end == EndBegin ? nArrowFlagsBegin : nArrowFlagsEnd;
 }
 
 void DLine::drawArrow(QPainter* painter, float x, float y, float dx, float dy, float scale, int type)
@@ -164,6 +283,7 @@ QRect DLine::boundingRect() const
 void DLine::moveBy(QPoint const& offset)
 {
     points.translate(offset);
+    doSyncHandles();
     doFollowGlue();
 }
 
@@ -171,7 +291,7 @@ void DLine::doPaint(QPainter* painter)
 {
     painter->setPen(getPen());
     painter->drawPolyline(points);
-    if (getPaintMode() == PaintFrame)
+    if (getPaintMode() == PaintFrame || points.size() < 2)
         return;
     QPoint last = points.last();
     QPoint beforeLast = points.at(points.size() - 2);
@@ -203,6 +323,29 @@ QString DLine::getProperties(QDomDocument* doc)
     return DObject::getProperties(doc);
 }
 
+QMenu* DLine::getContextMenu(QPoint const& point, QWidget* parent)
+{
+    QMenu* menu = new QMenu(parent);
+    int const segment = getSegmentAt(point);
+    QAction* add = menu->addAction(tr("Add Segment"));
+    add->setEnabled(segment >= 0);
+    connect(add, &QAction::triggered, this, [this, segment]() {
+        setSelectedSegment(segment);
+        segmentAdd();
+        if (DDiagram* diagram = getDiagram())
+            diagram->update();
+    });
+    QAction* remove = menu->addAction(tr("Remove Segment"));
+    remove->setEnabled(segment >= 0 && points.size() > 2);
+    connect(remove, &QAction::triggered, this, [this, segment]() {
+        setSelectedSegment(segment);
+        segmentRemove();
+        if (DDiagram* diagram = getDiagram())
+            diagram->update();
+    });
+    return menu;
+}
+
 QPixmap DLine::getIcon() const
 {
     QPixmap icon = MVCGui::getIconCanvas();
@@ -230,6 +373,16 @@ QDomElement DLine::doSave(QDomDocument* doc, QDomElement* parent, bool selectedO
         element.setAttribute(QStringLiteral("GlueBegin"), box->getOID());
     if (DObject* box = connector(EndEnd))
         element.setAttribute(QStringLiteral("GlueEnd"), box->getOID());
+    if (nArrowFlagsBegin)
+        element.setAttribute(QStringLiteral("ArrowFlagsBegin"), nArrowFlagsBegin);
+    if (nArrowFlagsEnd)
+        element.setAttribute(QStringLiteral("ArrowFlagsEnd"), nArrowFlagsEnd);
+    if (!pointTextOffset.isNull()) {
+        QDomElement text = doc->createElement(QStringLiteral("TextHandle"));
+        text.setAttribute(QStringLiteral("X"), pointTextOffset.x());
+        text.setAttribute(QStringLiteral("Y"), pointTextOffset.y());
+        element.appendChild(text);
+    }
     return element;
 }
 
@@ -250,9 +403,24 @@ bool DLine::doLoad(QDomElement* element)
                 polygon << QPoint(qBound(-geometryLimit, x, geometryLimit), qBound(-geometryLimit, y, geometryLimit));
         }
     }
-    setPoints(polygon);
+    // A line keeps its points when the file gives fewer than two.
+    if (polygon.size() >= 2)
+        setPoints(polygon);
     nArrowBegin = element->attribute(QStringLiteral("ArrowBegin")).toInt();
     nArrowEnd = element->attribute(QStringLiteral("ArrowEnd")).toInt();
+    nArrowFlagsBegin = element->attribute(QStringLiteral("ArrowFlagsBegin")).toInt();
+    nArrowFlagsEnd = element->attribute(QStringLiteral("ArrowFlagsEnd")).toInt();
+    for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() != QLatin1String("TextHandle") && child.tagName() != QLatin1String("texthandle"))
+            continue;
+        bool okX = false, okY = false;
+        int const x = child.attribute(QStringLiteral("X")).toInt(&okX);
+        int const y = child.attribute(QStringLiteral("Y")).toInt(&okY);
+        if (okX && okY)
+            pointTextOffset = QPoint(qBound(-geometryLimit, x, geometryLimit), qBound(-geometryLimit, y, geometryLimit));
+        break;
+    }
+    doSyncHandles();
     bool good = false;
     int mode = element->attribute(QStringLiteral("LineMode")).toInt(&good);
     if (good)
@@ -286,7 +454,14 @@ void DLine::doRestoreGlue()
             Diagnostics::report(Diagnostics::Severity::Error, "DLine", __LINE__,
                                 QStringLiteral("ERROR: Could not find the glued object (%1 \"%2\") of line \"%3\".")
                                     .arg(QLatin1String(stored.attribute), QString::number(stored.oid), getName()));
-        doGlue(stored.end, partner);
+        // The stored points keep their places on the box.
+        DHandle* handle = getHandle(stored.end);
+        if (DHandle* glue = handle->getPartner())
+            if (DObject* old = glue->getOwner())
+                old->unglue(glue, handle);
+        if (partner && (stored.end == EndBegin ? bGlueBegin : bGlueEnd))
+            partner->glue(handle);
+        doFollowGlue();
     }
     nGlueBeginOID = 0;
     nGlueEndOID = 0;
@@ -304,8 +479,12 @@ void DLine::doLoad(DLine* other)
         return;
     MVCModel::doLoad(static_cast<MVCModel*>(other));
     setPoints(other->points);
+    pointTextOffset = other->pointTextOffset;
+    doSyncHandles();
     nArrowBegin = other->nArrowBegin;
     nArrowEnd = other->nArrowEnd;
+    nArrowFlagsBegin = other->nArrowFlagsBegin;
+    nArrowFlagsEnd = other->nArrowFlagsEnd;
     nLineMode = other->nLineMode;
     bGlueBegin = other->bGlueBegin;
     bGlueEnd = other->bGlueEnd;

@@ -22,10 +22,12 @@ QRect DRectangle::boundingRect() const
 
 void DRectangle::setGeometry(QRect const& geometry)
 {
+    QPoint const oldCentre = rect.normalized().center();
     rect = geometry.normalized();
     phandleResize->setPosition(rect.bottomRight());
+    // Glue points keep their place relative to the centre.
     for (DHandle* glue : getGlueHandles()) {
-        glue->setPosition(rect.center());
+        glue->setPosition(rect.center() + (glue->getPosition() - oldCentre));
         if (DLine* line = glue->getPartnerLine())
             line->doFollowGlue();
     }
@@ -103,7 +105,8 @@ void DRectangle::glue(DHandle* lineHandle)
 {
     if (!lineHandle)
         return;
-    DHandle* glue = new DHandle(this, DHandle::HandleGlue, boundingRect().center());
+    // The glue point is where the line's end stands.
+    DHandle* glue = new DHandle(this, DHandle::HandleGlue, lineHandle->getPosition());
     DHandle::doPair(glue, lineHandle);
 }
 
