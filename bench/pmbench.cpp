@@ -81,17 +81,15 @@ void addKeys(PMModel* model, PMTableNormal* table, int i, QList<PMTableNormal*> 
         return;
     quint32 const spread = (static_cast<quint32>(i) * 2654435761u) >> 8;
     PMTableNormal* parent = parents.at(spread % parents.size());
-    PMReference* line = model->getNewReference(table->boundingRect().center());
+    PMReference* line = model->getNewReference(QPoint(0, 0));
     line->setName(QStringLiteral("fk_") + name);
-    line->doGlue(DLine::EndBegin, table);
-    line->doGlue(DLine::EndEnd, parent);
-    if (PMKey* foreign = line->getKey()) {
-        PMRefExpression* pair = foreign->getNewRefExpression();
-        pair->setChildColumn(QStringLiteral("c%1_2").arg(i));
-        ModelList const parentPairs = parent->getKey(PMFlags::KeyPrimary)->getRefExpressionColumns();
-        pair->setParentColumn(static_cast<PMRefExpression*>(parentPairs.front())->getChildColumn());
-        foreign->setForeign(true);
-    }
+    PMKey* foreign = table->getNewKey(line->getName(), PMFlags::KeyForeign, line);
+    line->doSetUp(table, parent);
+    ModelList const parentPairs = parent->getKey(PMFlags::KeyPrimary)->getRefExpressionColumns();
+    PMRefExpression* pair = foreign->getNewRefExpression();
+    pair->setChildColumn(QStringLiteral("c%1_2").arg(i));
+    pair->setParentColumn(static_cast<PMRefExpression*>(parentPairs.front())->getChildColumn());
+    foreign->setForeign(true);
 }
 
 int generate(int tables, QString const& file)
