@@ -52,7 +52,7 @@ QDomElement PMRule::doSave(QDomDocument* doc, QDomElement* parent, bool)
                                     {QStringLiteral("Annotation"), getAnnotation()}};
     for (auto const& longText : longTexts)
         setLongTextAttribute(element, longText[0], longText[1]);
-    setCommentSection(doc, element, getComment());
+    setTextSections(doc, element, getComment(), QStringLiteral("Comment"));
     if (parent)
         parent->appendChild(element);
     return element;
@@ -78,7 +78,7 @@ bool PMRule::doLoad(QDomElement* element)
     getLongTextAttribute(element, QStringLiteral("Description"), &description);
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     QString comment;
-    if (getCommentSection(element, &comment))
+    if (getTextSections(element, QStringLiteral("Comment"), &comment))
         setComment(comment);
     return true;
 }

@@ -488,7 +488,7 @@ QDomElement PMKey::doSave(QDomDocument* doc, QDomElement* parent, bool)
         element.setAttribute(QStringLiteral("Deferrable"), 1);
     if (deferred)
         element.setAttribute(QStringLiteral("Deferred"), 1);
-    setCommentSection(doc, element, getComment());
+    setTextSections(doc, element, getComment(), QStringLiteral("Comment"));
     for (MVCModel* pair : getRefExpressionColumns())
         static_cast<PMRefExpression*>(pair)->doSave(doc, &element);
     PMStoredLinks::doSave(doc, &element, this, "PMReference");
@@ -539,7 +539,7 @@ bool PMKey::doLoad(QDomElement* element)
     getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
 
     QString comment;
-    if (getCommentSection(element, &comment))
+    if (getTextSections(element, QStringLiteral("Comment"), &comment))
         setComment(comment);
     for (QDomNode node = element->firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())

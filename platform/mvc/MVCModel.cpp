@@ -880,11 +880,9 @@ QString MVCModel::getDecodedLeniently(QString const& text)
 
 namespace {
 
-// Whether a CDATA section carries the text unchanged.
+// Whether CDATA sections carry the text unchanged.
 bool isCDATASafe(QString const& text)
 {
-    if (text.contains(QLatin1String("]]>")))
-        return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t const c = text.at(i).unicode();
         if (c == u'\t' || c == u'\n' || c == u'%' || c == 0x7f)
@@ -898,27 +896,39 @@ bool isCDATASafe(QString const& text)
 
 } // namespace
 
-void MVCModel::setCommentSection(QDomDocument* doc, QDomElement& element, QString const& comment)
+void MVCModel::setTextSections(QDomDocument* doc, QDomElement& element, QString const& text,
+                               QString const& attribute)
 {
-    if (comment.isEmpty())
+    if (text.isEmpty())
         return;
-    if (isCDATASafe(comment))
-        element.appendChild(doc->createCDATASection(comment));
-    else
-        setLongTextAttribute(element, QStringLiteral("Comment"), comment);
+    if (!isCDATASafe(text)) {
+        setLongTextAttribute(element, attribute, text);
+        return;
+    }
+    // "]]>" ends a section: the "]]" closes one, the ">" opens the next.
+    qsizetype from = 0;
+    for (qsizetype end = text.indexOf(QLatin1String("]]>")); end >= 0;
+         end = text.indexOf(QLatin1String("]]>"), end + 1)) {
+        element.appendChild(doc->createCDATASection(text.mid(from, end + 2 - from)));
+        from = end + 2;
+    }
+    element.appendChild(doc->createCDATASection(text.mid(from)));
 }
 
-bool MVCModel::getCommentSection(QDomElement* element, QString* comment)
+bool MVCModel::getTextSections(QDomElement* element, QString const& attribute, QString* text)
 {
-    if (getLongTextAttribute(element, QStringLiteral("Comment"), comment))
+    if (getLongTextAttribute(element, attribute, text))
         return true;
+    QString joined;
     bool found = false;
     for (QDomNode child = element->firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isCDATASection()) {
-            *comment = child.toCDATASection().data();
+        if (child.isCDATASection() || child.isText()) {
+            joined += child.nodeValue();
             found = true;
         }
     }
+    if (found)
+        *text = joined;
     return found;
 }
 

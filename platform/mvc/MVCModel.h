@@ -203,13 +203,16 @@ public:
     bool getLongTextAttribute(QDomElement* element, QString const& attribute, QString* text,
                               enumLongTextRead read = LongTextWithSize);
 
-    // A comment kept as a CDATA child of element; one that a CDATA section
-    // would break or change ("]]>", carriage returns, characters XML cannot
-    // carry) goes into the encoded "Comment" attribute instead.
-    static void setCommentSection(QDomDocument* doc, QDomElement& element, QString const& comment);
-    // Reads what setCommentSection wrote: the encoded attribute, else the
-    // last CDATA child. Answers whether a comment was found.
-    bool getCommentSection(QDomElement* element, QString* comment);
+    // A text kept in CDATA children of element (comments, definitions). A
+    // "]]>" inside it is split across two sections; a text that CDATA would
+    // change (carriage returns, characters XML cannot carry) goes into the
+    // encoded attribute instead.
+    static void setTextSections(QDomDocument* doc, QDomElement& element, QString const& text,
+                                QString const& attribute);
+    // Reads what setTextSections wrote: the encoded attribute, else every
+    // CDATA and text child joined in document order. Answers whether a text
+    // was found.
+    bool getTextSections(QDomElement* element, QString const& attribute, QString* text);
 
     // Passes of the model around saving and loading.
     virtual void doPreSave();

@@ -148,13 +148,19 @@ TEST(RuleXml, EveryTypeAndEveryTextSurvive)
 TEST(RuleXml, CommentsThatACDATASectionCannotHoldSurvive)
 {
     Project project;
-    for (QString const& comment : {QStringLiteral("if a[b[0]]>1 then"), QStringLiteral("]]>"),
+    for (QString const& comment : {QStringLiteral("if a[b[0]]>1 then"), QStringLiteral("]]>"), QStringLiteral("a]]>b]]>]]>"),
                                    QStringLiteral("windows\r\nline"), QStringLiteral("bell\x07")}) {
         SCOPED_TRACE(comment.toStdString());
         PMRule* rule = project.model->getNewRule();
         rule->setComment(comment);
         QDomDocument doc;
         QDomElement saved = rule->doSave(&doc, nullptr);
+        if (comment.contains(QLatin1String("]]>"))) {
+            // Split across sections rather than encoded.
+            EXPECT_FALSE(saved.hasAttribute(QStringLiteral("Comment")));
+            EXPECT_TRUE(saved.firstChild().isCDATASection());
+            EXPECT_TRUE(saved.firstChild().nextSibling().isCDATASection());
+        }
         QDomDocument readDoc;
         QDomElement read = throughText(&readDoc, saved);
         PMRule* copy = project.model->getNewRule();
@@ -184,7 +190,7 @@ TEST(RuleXml, ReadingToleratesMissingAndOddParts)
     EXPECT_TRUE(second->doLoad(&odd));
     EXPECT_EQ(second->getOID(), 0);
     EXPECT_EQ(second->getRuleType(), PMRule::RuleConstraint);
-    EXPECT_EQ(second->getComment(), QStringLiteral("second"));
+    EXPECT_EQ(second->getComment(), QStringLiteral("firsttextsecond")) << "every CDATA and text child, joined";
 }
 
 TEST(RuleValidation, FindingsPerLevel)
