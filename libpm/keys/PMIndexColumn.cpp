@@ -62,7 +62,7 @@ void PMIndexColumn::doLinkColumn(QString const& name)
         column->doUsedByAdd(this);
         return;
     }
-    Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+    Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                         QStringLiteral("Unable to find column (%1) in table (%2)")
                             .arg(name, table ? table->getName() : QString()));
 }
@@ -75,7 +75,7 @@ void PMIndexColumn::doUsesApply(MVCModel* used)
             MVCModel::setName(used->getName());
         return;
     }
-    Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+    Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                         QStringLiteral("PMIndexColumn not using PMColumn: object name (%1) type(%2)")
                             .arg(used ? used->getName() : QString(),
                                  QLatin1String(used ? used->metaObject()->className() : "")));

@@ -170,8 +170,8 @@ QString PMKey::getChildTable()
 
 QString PMKey::getParentTable()
 {
-    PMTableBase* table = getParentTableObject();
-    return table ? table->getName() : QString();
+    PMReference* line = getReference();
+    return line ? line->getParentTable() : QString();
 }
 
 QString PMKey::getTable(unsigned char side)
@@ -567,8 +567,12 @@ void PMKey::doPostLoad(bool pastedOnly)
     });
     // A key that owns a line is the line's foreign key, whatever its
     // element said: the line post-loads its pairs.
-    if (!primary && !unique && !foreign && getReference() && (flags & ownsLine))
-        setForeign(true);
+    if (!primary && !unique && !foreign && getReference() && (flags & ownsLine)) {
+        // The flag alone: the columns' own elements hold theirs, and the
+        // line's glue, which tells a self reference, is not restored yet.
+        foreign = true;
+        doRefreshListViewItem();
+    }
     if (foreign)
         return;
     if (primary)

@@ -29,6 +29,7 @@ public:
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
     QString getListViewItemText() override;
+    QWidget* getPropertiesWidget(QWidget* parent) override;
     using MVCModel::getListViewItem;
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;

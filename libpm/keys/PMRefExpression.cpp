@@ -113,7 +113,7 @@ void PMRefExpression::doUsesApply(MVCModel* used)
 {
     PMColumn* column = qobject_cast<PMColumn*>(used);
     if (!column) {
-        Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+        Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                             QStringLiteral("PMRefExpression not using PMColumn: object name (%1) type(%2)")
                                 .arg(used ? used->getName() : QString(),
                                      QLatin1String(used ? used->metaObject()->className() : "")));
@@ -212,7 +212,8 @@ void PMRefExpression::doPostLoad(bool)
         return;
     }
     if (!listUses.isEmpty())
-        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::doPostLoad1", "listUses.empty()");
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMRefExpression::doPostLoad1", "listUses.empty()",
+                                       {QString::number(listUses.size())});
     int const count = key->getForeign() ? 2 : 1;
     for (int index = 0; index < count; ++index) {
         PMTableBase* table = key->getTableObject(static_cast<unsigned char>(index));
@@ -223,7 +224,7 @@ void PMRefExpression::doPostLoad(bool)
             doUsesAdd(column);
             column->doUsedByAdd(this);
         } else {
-            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                                 QStringLiteral("Unable to find column (%1) in table (%2)").arg(name, table->getName()));
         }
     }

@@ -95,13 +95,13 @@ PMKey* PMReference::getKey()
 QString PMReference::getParentTable()
 {
     PMTableBase* table = getParentTableObject();
-    return table ? table->getName() : QString();
+    return table ? table->getName() : QStringLiteral("");
 }
 
 QString PMReference::getChildTable()
 {
     PMTableBase* table = getChildTableObject();
-    return table ? table->getName() : QString();
+    return table ? table->getName() : QStringLiteral("");
 }
 
 PMTableBase* PMReference::getParentTableObject()
@@ -148,7 +148,7 @@ void PMReference::doUpgrade()
         return;
     if (!legacy.isEmpty() && !child) {
         Diagnostics::report(
-            Diagnostics::Severity::Warning, sourceName, __LINE__,
+            Diagnostics::Severity::Debug, sourceName, __LINE__,
             QStringLiteral("PMReference: unable to get table object (reference is not attached to table)(%1)")
                 .arg(getName()));
         return;
@@ -166,18 +166,18 @@ void PMReference::doUpgrade()
         // The post-load of the line links the key's pairs to their columns;
         // linking here as well would link them twice.
         if (!child->getColumn(old->getChildColumn())) {
-            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                                 QStringLiteral("Unable to find child column (%1) in table (%2) for key (%3)")
                                     .arg(old->getChildColumn(), child->getName(), key->getName()));
         }
         if (parentTable) {
             if (!parentTable->getColumn(old->getParentColumn())) {
-                Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+                Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                                     QStringLiteral("Unable to find parent column (%1) in table (%2) for key (%3)")
                                         .arg(old->getParentColumn(), parentTable->getName(), key->getName()));
             }
         } else {
-            Diagnostics::report(Diagnostics::Severity::Warning, sourceName, __LINE__,
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
                                 QStringLiteral("Unable to find parent table for key (%1)").arg(key->getName()));
         }
         delete old;
@@ -205,7 +205,9 @@ QTreeWidgetItem* PMReference::getDependencies(QTreeWidgetItem* parent)
 void PMReference::doSetUp(PMTableBase* ptableChild, PMTableBase* ptableParent)
 {
     if (!ptableChild || !ptableParent) {
-        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doSetUp0", "ptableChild && ptableParent");
+        auto pointer = [](void const* p) { return QStringLiteral("0x%1").arg(quintptr(p), 0, 16); };
+        ExceptionHandler::AssertFailed(sourceName, __LINE__, "PMReference::doSetUp0", "ptableChild && ptableParent",
+                                       {pointer(ptableChild), pointer(ptableParent)});
         return;
     }
     auto centre = [](QRect const& r) { return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2); };
@@ -405,7 +407,7 @@ void PMReference::slotApplyProperties(QString xml)
 QDomElement PMReference::doSave(QDomDocument* doc, QDomElement* parent, bool onlyOnce)
 {
     PMModel* model = getModel();
-    if (onlyOnce && model && model->getSaveUsedList().contains(this))
+    if (onlyOnce && model && model->getSavedUsed(this))
         return QDomElement();
     QDomElement element = DLine::doSave(doc, parent, onlyOnce);
     // Always stored: a missing arrow reads as the default one.
@@ -478,7 +480,7 @@ void PMReference::doPostLoad(bool pastedOnly)
     storedLinks.doResolve(this, sourceName, __LINE__);
     PMKey* key = getKey();
     if (!key) {
-        Diagnostics::report(Diagnostics::Severity::Warning,
+        Diagnostics::report(Diagnostics::Severity::Debug,
                             QStringLiteral("PMReference %1 doesn't have atached key. Column key update won't work!")
                                 .arg(getName()));
         return;

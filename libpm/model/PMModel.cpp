@@ -540,27 +540,16 @@ bool PMModel::doSaveObjects(QDomDocument* doc, QDomElement* element, bool select
     // While used objects are saved along (copying), an object that a saved
     // object has brought along already is not written a second time, and one
     // written here is not brought along again.
-    ModelList& savedAlong = getSaveUsedList();
-    QSet<MVCModel*> saved(savedAlong.cbegin(), savedAlong.cend());
-    auto noteSavedAlong = [&](qsizetype from) {
-        for (qsizetype i = from; i < savedAlong.size(); ++i)
-            saved.insert(savedAlong.at(i));
-    };
-
     static char const* const kinds[] = {"PMProcedure", "PMFunction", "PMTrigger", "PMSequence", "PMDomain", "PMRule"};
     for (char const* kind : kinds) {
         const ModelList objects = getModels(QString(), QString(), QString::fromLatin1(kind), 1);
         for (MVCModel* object : objects) {
-            if ((!selectedOnly || object->selected()) && !(getSaveUsed() && saved.contains(object))) {
-                qsizetype const before = savedAlong.size();
+            if ((!selectedOnly || object->selected()) && !(getSaveUsed() && getSavedUsed(object))) {
                 object->doSave(doc, element, false);
                 if (!selectedOnly && !doWriteSaved(element))
                     return false;
-                if (getSaveUsed()) {
-                    noteSavedAlong(before);
-                    savedAlong.append(object);
-                    saved.insert(object);
-                }
+                if (getSaveUsed())
+                    doAppendSaveUsed(object);
             }
             if (getProgressDialog()) {
                 IncProgress();

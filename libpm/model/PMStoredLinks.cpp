@@ -76,8 +76,8 @@ void PMStoredLinks::doSave(QDomDocument* doc, QDomElement* element, MVCModel* ob
         element->appendChild(uses);
 
         bool const carried = used->inherits("PMRule") || (alsoCarried && used->inherits(alsoCarried));
-        if (model && model->getSaveUsed() && carried && !model->getSaveUsedList().contains(used)) {
-            model->getSaveUsedList().append(used);
+        if (model && model->getSaveUsed() && carried && !model->getSavedUsed(used)) {
+            model->doAppendSaveUsed(used);
             used->doSave(doc, &model->getSaveUsedElement(), false);
         }
     }

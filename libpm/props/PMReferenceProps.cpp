@@ -2,7 +2,6 @@
 
 #include "ExceptionHandler.h"
 #include "PMKey.h"
-#include "PMPropStandIn.h"
 
 // The reference line opens the dialog of its key.
 
@@ -17,5 +16,5 @@ QWidget* PMReference::getPropertiesWidget(QWidget* parent)
     // The key dialog needs a key: a line used by something else keeps its own page.
     if (!key)
         return DLine::getPropertiesWidget(parent);
-    return new PMPropStandIn(QStringLiteral("Key (") + key->getName() + QLatin1Char(')'), parent);
+    return key->getPropertiesWidget(parent);
 }

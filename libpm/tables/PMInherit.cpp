@@ -58,6 +58,11 @@ void PMInherit::doPaint(QPainter* painter)
     getBrush().setColor(Qt::white);
     painter->setPen(getPen());
     QPolygon points = getPoints();
+    // Fewer than two points: no segment to clip or to end in an arrow.
+    if (points.size() < 2) {
+        painter->drawPolyline(points);
+        return;
+    }
     if (getPaintMode() != PaintFrame) {
         QPoint r1, r2;
         if (DObject* box = connector(EndBegin)) {

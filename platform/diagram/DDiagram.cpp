@@ -203,7 +203,7 @@ bool DDiagram::doLoadObject(MVCModel** object, bool* reused, QDomElement* elemen
 bool DDiagram::doDataClear()
 {
     listPasted.clear();
-    listSaveUsed.clear();
+    doClearSaveUsed();
     // A child may delete siblings (a key its line): keep guarded pointers.
     QList<QPointer<QObject>> kids;
     for (QObject* child : children())
@@ -353,11 +353,11 @@ bool DDiagram::doSaveSelection(QDomDocument* doc, QDomElement* element)
 {
     bSaveUsed = true;
     elementSaveUsed = *element;
-    listSaveUsed.clear();
+    doClearSaveUsed();
     bool done = doSaveObjects(doc, element, true);
     bSaveUsed = false;
     elementSaveUsed = QDomElement();
-    listSaveUsed.clear();
+    doClearSaveUsed();
     return done;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRect>
+#include <QSet>
 
 class DObject;
 class MVCContainer;
@@ -89,7 +90,20 @@ public:
     void setSaveUsed(bool on) { bSaveUsed = on; }
     QDomElement& getSaveUsedElement() { return elementSaveUsed; }
     void setSaveUsedElement(QDomElement const& element) { elementSaveUsed = element; }
-    ModelList& getSaveUsedList() { return listSaveUsed; }
+    // The objects written along in this save, in order, with a set beside
+    // the list for the look-ups.
+    ModelList const& getSaveUsedList() const { return listSaveUsed; }
+    bool getSavedUsed(MVCModel* object) const { return setSavedAlong.contains(object); }
+    void doAppendSaveUsed(MVCModel* object)
+    {
+        listSaveUsed.append(object);
+        setSavedAlong.insert(object);
+    }
+    void doClearSaveUsed()
+    {
+        listSaveUsed.clear();
+        setSavedAlong.clear();
+    }
     // The objects made by the last paste.
     ModelList& getPastedObjects() { return listPasted; }
 
@@ -109,6 +123,7 @@ private:
     bool bSaveUsed = false;
     QDomElement elementSaveUsed;
     ModelList listSaveUsed;
+    QSet<MVCModel*> setSavedAlong;
     ModelList listPasted;
     // Where each object read from the file starts, for load warnings.
     QHash<MVCModel*, QPair<int, int>> hashLoadPositions;

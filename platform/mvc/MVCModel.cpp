@@ -389,12 +389,14 @@ ModelList MVCModel::getUses(QString const& name, QString const& schema, QString 
     ModelList result;
     QByteArray cls = className.toLatin1();
     char const* clsName = className.isEmpty() ? nullptr : cls.constData();
+    QSet<MVCModel const*> seen;
     for (MVCModel* used : listUses)
-        if (matches(used, name, schema, clsName) && !result.contains(used))
+        if (matches(used, name, schema, clsName) && !seen.contains(used)) {
+            seen.insert(used);
             result.append(used);
+        }
     if (depth == 1 || depth == 0)
         return result;
-    QSet<MVCModel const*> seen(result.cbegin(), result.cend());
     for (QObject* child : children()) {
         MVCModel* m = qobject_cast<MVCModel*>(child);
         if (!m)

@@ -317,7 +317,7 @@ TEST(DomainXml, UsedRulesAreReferencedAndSavedOnceWithTheCascade)
     QDomElement used = doc.createElement(QStringLiteral("Used"));
     model->setSaveUsed(true);
     model->setSaveUsedElement(used);
-    model->getSaveUsedList().clear();
+    model->doClearSaveUsed();
     QDomElement parent = doc.createElement(QStringLiteral("M"));
     QDomElement a = first->doSave(&doc, &parent);
     QDomElement b = second->doSave(&doc, &parent);

@@ -191,7 +191,7 @@ TEST(IndexXmlTest, UsedRulesAreLinkedBackAndCarriedOnce)
         QDomElement used = doc.createElement(QStringLiteral("Used"));
         model->setSaveUsed(carry);
         model->setSaveUsedElement(used);
-        model->getSaveUsedList().clear();
+        model->doClearSaveUsed();
         QDomElement parent = doc.createElement(QStringLiteral("T"));
         for (PMIndex* index : indexes) {
             QDomElement element = index->doSave(&doc, &parent);

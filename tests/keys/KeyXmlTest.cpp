@@ -270,6 +270,8 @@ TEST(KeyXml, KindlessKeyOwningALineInAFileReadsAsForeign)
     EXPECT_TRUE(key->getForeign());
     ASSERT_NE(key->getReference(), nullptr);
     EXPECT_EQ(key->getReference()->getKey(), key);
+    // The column's own element said nothing of a foreign key.
+    EXPECT_FALSE(key->getChildTableObject()->getColumn(QStringLiteral("a"))->getForeignKeyRemote());
 }
 
 TEST(KeyXml, SaveUsedWritesTheLineAlongOnce)

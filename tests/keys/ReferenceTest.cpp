@@ -111,7 +111,8 @@ TEST(Reference, SetUpWithoutATableReportsAndLeavesTheLine)
         int const failures = ExceptionHandler::getFailureCount();
         line->doSetUp(c.child, c.parent);
         EXPECT_EQ(ExceptionHandler::getFailureCount(), failures + 1);
-        EXPECT_TRUE(capture.contains(QStringLiteral("PMReference::doSetUp0: ptableChild && ptableParent")));
+        EXPECT_TRUE(capture.contains(QStringLiteral("PMReference::doSetUp0: ptableChild && ptableParent (0x")))
+            << "the two tables are reported with it";
         EXPECT_EQ(line->getPoints(), before);
         EXPECT_EQ(line->getChildTableObject(), nullptr);
         EXPECT_EQ(line->getParentTableObject(), nullptr);

@@ -253,12 +253,12 @@ TEST(ReferenceXml, AWriteOncePassSkipsALineAlreadyWritten)
     s.link();
     QDomDocument doc;
     QDomElement parent = doc.createElement(QStringLiteral("x"));
-    s.model->getSaveUsedList().append(s.line);
+    s.model->doAppendSaveUsed(s.line);
     EXPECT_TRUE(s.line->doSave(&doc, &parent, true).isNull());
     EXPECT_FALSE(parent.hasChildNodes());
     EXPECT_FALSE(s.line->doSave(&doc, &parent, false).isNull());
     EXPECT_EQ(parent.childNodes().size(), 1);
-    s.model->getSaveUsedList().clear();
+    s.model->doClearSaveUsed();
 }
 
 TEST(ReferenceXml, PostLoadOfALineWithoutAForeignKey)

@@ -5,6 +5,8 @@
 #include "PMInherit.h"
 #include "PMReference.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,23 @@ TEST_F(InheritTest, EndsTellTheTablesApart)
     PMInherit* loose = model->getNewInherit(QPoint(0, 0));
     EXPECT_EQ(loose->getTableDerived(), nullptr);
     EXPECT_EQ(loose->getTableBase(), nullptr);
+}
+
+TEST_F(InheritTest, ALineOfFewerThanTwoPointsPaintsWithoutAnArrow)
+{
+    PMTableDerived* derived = addDerived(model, QStringLiteral("D"));
+    PMTableNormal* base = addTable(model, QStringLiteral("B"), {}, QPoint(300, 0));
+    for (QPolygon const& points : {QPolygon(), QPolygon({QPoint(5, 5)})}) {
+        SCOPED_TRACE(points.size());
+        PMInherit* line = inherit(derived, base);
+        line->setPoints(points);
+        QImage image(400, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        line->doPaint(&painter, DObject::PaintNormal);
+        painter.end();
+        EXPECT_EQ(line->getPoints().size(), points.size());
+    }
 }
 
 TEST_F(InheritTest, DescriptionIsStoredAndThePanelSetsIt)
