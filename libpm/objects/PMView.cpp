@@ -252,7 +252,11 @@ void PMView::doPaint(QPainter* painter)
     int const y1 = box.top();
     int const x2 = box.right();
     int const y2 = box.bottom();
-    painter->drawRoundedRect(QRect(x1, y1, box.width(), box.height()), 25, 25, Qt::RelativeSize);
+    // The diagram hands over a bare painter: the box takes its own pen and
+    // brush, and its outline stays inside the box, as the framework's do.
+    painter->setPen(getPen());
+    painter->setBrush(getPaintMode() == PaintFrame ? QBrush(Qt::NoBrush) : getBrush());
+    painter->drawRoundedRect(box.adjusted(0, 0, -1, -1), 25, 25, Qt::RelativeSize);
     painter->drawLine(x1, y1 + lineHeight, x2, y1 + lineHeight);
     if (getPaintMode() == PaintFrame)
         return;
