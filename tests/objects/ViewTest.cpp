@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTreeWidgetItem>
+
 #include <functional>
 
 using namespace testcommon;
@@ -159,6 +161,24 @@ TEST(ViewLists, ColumnsAreTakenAsTheyStandAndReplacedAsAWhole)
     auto* column = static_cast<PMViewColumn*>(view->getModels(QString(), QString(), QStringLiteral("PMViewColumn"), -1).first());
     EXPECT_EQ(column->getView(), view);
     EXPECT_EQ(column->parent(), view);
+}
+
+TEST(ViewDependencies, OneRowWithoutChildren)
+{
+    Project project;
+    PMView* view = newView(project.model, true);
+    view->setName(QStringLiteral("v"));
+    view->setOID(7);
+    view->setDef(QStringLiteral("SELECT a, b FROM t"));
+    QTreeWidgetItem root;
+    QTreeWidgetItem* row = view->getDependencies(&root);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->parent(), &root);
+    EXPECT_EQ(row->text(0), QStringLiteral("v"));
+    EXPECT_EQ(row->text(1), QStringLiteral("PMView"));
+    EXPECT_EQ(row->text(2), QString::asprintf("%ld", reinterpret_cast<long>(view)));
+    EXPECT_EQ(row->text(3), QStringLiteral("7"));
+    EXPECT_EQ(row->childCount(), 0);
 }
 
 // ---- validation ---------------------------------------------------------------------------
