@@ -134,7 +134,6 @@ Parsed parse(QString const& text)
         found = isWord(token, s, QLatin1String("select"));
     if (!found)
         return parsed;
-    parsed.select = true;
 
     auto column = [&](qsizetype begin, qsizetype end) {
         QString const piece = s.mid(begin, end - begin).trimmed().toString();

@@ -12,9 +12,8 @@
 // [...], `...`) are passed over and kept as they stand.
 namespace PMViewDefinition {
 
+// Both lists are empty for a text without SELECT.
 struct Parsed {
-    // Whether the text has a SELECT; without one the lists stay empty.
-    bool select = false;
     // The trimmed, non-empty pieces between SELECT and FROM.
     QStringList columns;
     // The trimmed pieces of 1 to 32 characters between FROM and WHERE.
