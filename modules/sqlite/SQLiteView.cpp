@@ -1,8 +1,17 @@
 #include "SQLiteView.h"
 
 #include "PMModel.h"
-#include "PMTableBase.h"
 
 SQLiteView::SQLiteView(QPoint const& point, PMModel* model) : PMView(point, model, nullptr) {}
 
 SQLiteView::~SQLiteView() = default;
+
+QString SQLiteView::getSQLCreate(bool)
+{
+    return QString();
+}
+
+QString SQLiteView::getSQLDrop(bool)
+{
+    return QString();
+}

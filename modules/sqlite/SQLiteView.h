@@ -8,4 +8,8 @@ class PMSQLITE_EXPORT SQLiteView : public PMView {
 public:
     SQLiteView(QPoint const& point, PMModel* model);
     ~SQLiteView() override;
+
+    // No statement text yet: a view is left out of the script.
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
 };

@@ -25,6 +25,14 @@ PMIndex* newIndex(PMTableBase* table)
     return index;
 }
 
+// The test model's view; its statements are not asked for.
+class TestView : public PMView {
+public:
+    TestView(QPoint const& point, PMModel* model) : PMView(point, model, nullptr) {}
+    QString getSQLCreate(bool) override { return QString(); }
+    QString getSQLDrop(bool) override { return QString(); }
+};
+
 } // namespace
 
 TestTable::TestTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
@@ -97,7 +105,7 @@ PMView* TestModel::getNewView(QPoint const& point)
 {
     if (nullKinds.contains(QStringLiteral("PMView")))
         return nullptr;
-    return listed(new PMView(point, this, nullptr), &PMModel::getFolderViews);
+    return listed<PMView>(new TestView(point, this), &PMModel::getFolderViews);
 }
 
 PMReference* TestModel::getNewReference(QPoint const& point)

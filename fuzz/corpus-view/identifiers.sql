@@ -1,0 +1,1 @@
+SELECT [order], `and`, "where" FROM [from], t WHERE a=1and b

@@ -1,0 +1,1 @@
+select brand, valid_from, 'a, from x' AS "from" from t1 join t2 on t1.id = t2.id where t1.n = 'it''s'

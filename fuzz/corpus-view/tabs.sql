@@ -1,0 +1,4 @@
+SELECT	name,
+  prix_été
+FROM	produits -- note
+WHERE x <> ]]>
