@@ -31,7 +31,7 @@ TEST(ObjectXml, UnknownChildrenAreReportedAndSkipped)
     for (char const* tag : {"PMProcedure", "PMFunction", "PMTrigger", "PMSequence", "PMView"}) {
         TestModel model;
         QDomDocument doc;
-        ASSERT_TRUE(doc.setContent(QStringLiteral("<%1 OID=\"3\" Name=\"n\" Code=\"C\"><Definition/><Uses Path=\"1\"/></%1>")
+        ASSERT_TRUE(doc.setContent(QStringLiteral("<%1 OID=\"3\" Name=\"n\" Code=\"C\"><Extra/><Uses Path=\"1\"/></%1>")
                                        .arg(QLatin1String(tag))));
         QDomElement element = doc.documentElement();
         MVCModel* object = nullptr;
@@ -41,7 +41,7 @@ TEST(ObjectXml, UnknownChildrenAreReportedAndSkipped)
         EXPECT_EQ(object->getCode(), QStringLiteral("C"));
         ASSERT_EQ(debug.texts().size(), 1) << tag;
         EXPECT_TRUE(debug.texts().first().startsWith(QStringLiteral("[%1][").arg(QLatin1String(tag))));
-        EXPECT_TRUE(debug.texts().first().endsWith(QStringLiteral("] Unknown XML element discarded (Definition)")));
+        EXPECT_TRUE(debug.texts().first().endsWith(QStringLiteral("] Unknown XML element discarded (Extra)")));
     }
 }
 
