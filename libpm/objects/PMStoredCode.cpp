@@ -88,9 +88,9 @@ QTreeWidgetItem* PMStoredCode::getDependencies(QTreeWidgetItem* parent)
 
 QDomElement PMStoredCode::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
+    if (!doc)
+        return QDomElement();
     QDomElement element = MVCModel::doSave(doc, parent, false);
-    if (!doc || element.isNull())
-        return element;
     if (!definition.isEmpty()) {
         QDomElement child = doc->createElement(QStringLiteral("Definition"));
         element.appendChild(child);

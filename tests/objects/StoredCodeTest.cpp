@@ -247,4 +247,24 @@ TEST(StoredCode, DependencyRowHasNothingBelow)
     }
 }
 
+TEST(StoredCode, WithoutModelOrDocumentNothingBreaks)
+{
+    PMProcedure procedure(nullptr);
+    PMFunction function(nullptr);
+    PMTrigger trigger(nullptr);
+    for (PMStoredCode* object : std::initializer_list<PMStoredCode*>{&procedure, &function, &trigger}) {
+        EXPECT_EQ(object->getModel(), nullptr);
+        object->setName(QStringLiteral("alone"));
+        EXPECT_EQ(object->getName(), QStringLiteral("alone"));
+        QDomElement parent;
+        EXPECT_TRUE(object->doSave(nullptr, &parent).isNull());
+        EXPECT_FALSE(object->doLoad(static_cast<QDomElement*>(nullptr)));
+        FindingRecorder recorder(object);
+        object->doValidate(VTLObjectPathItem::enumValueTypes(0), {});
+        EXPECT_TRUE(recorder.findings.empty());
+        object->doPreSave();
+        EXPECT_EQ(object->getOID(), 0);
+    }
+}
+
 } // namespace
