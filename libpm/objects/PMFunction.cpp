@@ -1,7 +1,7 @@
 #include "PMFunction.h"
 
 PMStoredCodeKind const PMFunction::kind = {"PMFunction", "Function", "functionIcon", ":/Function16x16.png", "PMFunction",
-                                       "Function definition missing", false};
+                                            "Function definition missing", false};
 
 PMFunction::PMFunction(PMModel* model, char const* name) : PMStoredCode(kind, model, name) {}
 

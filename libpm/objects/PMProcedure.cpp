@@ -1,7 +1,7 @@
 #include "PMProcedure.h"
 
 PMStoredCodeKind const PMProcedure::kind = {"PMProcedure", "Procedure", "procedureIcon", ":/Procedure16x16.png", "PMProcedure",
-                                       "Procedure definition missing", false};
+                                            "Procedure definition missing", false};
 
 PMProcedure::PMProcedure(PMModel* model, char const* name) : PMStoredCode(kind, model, name) {}
 

@@ -1,7 +1,7 @@
 #include "PMTrigger.h"
 
 PMStoredCodeKind const PMTrigger::kind = {"PMTrigger", "Trigger", "triggerIcon", ":/Trigger16x16.png", "PMTrigger",
-                                       "Trigger definition missing", true};
+                                            "Trigger definition missing", true};
 
 PMTrigger::PMTrigger(PMModel* model, char const* name) : PMStoredCode(kind, model, name) {}
 

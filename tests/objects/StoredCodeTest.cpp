@@ -190,6 +190,7 @@ TEST(StoredCode, IdentityAndSetters)
         PMStoredCode* object = kind.make(project.model);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->getClassName(), QLatin1String(kind.tag));
+        EXPECT_STREQ(object->getKind().className, kind.tag);
         EXPECT_TRUE(object->inherits(kind.tag));
         EXPECT_EQ(object->parent(), project.model);
         EXPECT_EQ(object->getModel(), project.model);
