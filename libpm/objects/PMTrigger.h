@@ -1,36 +1,21 @@
 #pragma once
 
 #include "PMExport.h"
-#include "MVCModel.h"
-
-#include "PMStoredLinks.h"
+#include "PMStoredCode.h"
 
 #include <list>
 
 class PMModel;
 
 // A trigger of the model; the database module supplies its SQL.
-class PM_EXPORT PMTrigger : public MVCModel {
+class PM_EXPORT PMTrigger : public PMStoredCode {
     Q_OBJECT
 
 public:
     PMTrigger(PMModel* model, char const* name = nullptr);
     ~PMTrigger() override;
 
-    QPixmap getIcon() const override;
-
-    // Appends the element with the common fields and a "Uses" child per
-    // used object under parent.
-    QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
-    bool doLoad(QDomElement* element) override;
-    using MVCModel::doLoad;
-    using MVCModel::doSave;
-
-    // Resolves the "Uses" paths read from the file.
-    void doPostLoad(bool pastedOnly) override;
+    static PMStoredCodeKind const kind;
 
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
-
-protected:
-    PMStoredLinks storedLinks;
 };

@@ -3,7 +3,8 @@
 #include "PMSQLiteExport.h"
 #include "PMTrigger.h"
 
-// SQLite's trigger. No meta-object of its own: it is written and found as PMTrigger.
+// SQLite's trigger (SQLite has no procedures or functions). No meta-object
+// of its own: it is written and found as PMTrigger.
 class PMSQLITE_EXPORT SQLiteTrigger : public PMTrigger {
 public:
     explicit SQLiteTrigger(PMModel* model);
