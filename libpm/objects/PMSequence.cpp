@@ -87,6 +87,8 @@ bool PMSequence::doLoad(QTODBCConnection*, QString const& name)
 
 QDomElement PMSequence::doSave(QDomDocument* doc, QDomElement* parent, bool)
 {
+    if (!doc)
+        return QDomElement();
     QDomElement element = MVCModel::doSave(doc, parent, false);
     setLongTextAttribute(element, QStringLiteral("Description"), stringDescription);
     setLongTextAttribute(element, QStringLiteral("Annotation"), stringAnnotation);

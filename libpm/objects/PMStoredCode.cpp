@@ -111,8 +111,8 @@ bool PMStoredCode::doLoad(QDomElement* element)
         QScopedValueRollback<bool> loading(bLoading, true);
         ok = MVCModel::doLoad(element);
     }
-    getLongTextAttribute(element, QStringLiteral("Description"), &description, LongTextSizeOnly);
-    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation, LongTextSizeOnly);
+    getLongTextAttribute(element, QStringLiteral("Description"), &description);
+    getLongTextAttribute(element, QStringLiteral("Annotation"), &annotation);
     for (QDomElement child = element->firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("Definition")) {
             QString text;

@@ -123,6 +123,8 @@ QTreeWidgetItem* PMView::getDependencies(QTreeWidgetItem* parent)
 
 QDomElement PMView::doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly)
 {
+    if (!doc)
+        return QDomElement();
     QDomElement element = DRectangle::doSave(doc, parent, selectedOnly);
     if (!tables.isEmpty()) {
         QDomElement list = doc->createElement(QStringLiteral("Tables"));
@@ -181,6 +183,8 @@ bool PMView::doLoad(QDomElement* element)
 
 bool PMView::doLoadTables(QDomElement* element)
 {
+    if (!element)
+        return false;
     for (QDomElement child = element->firstChildElement(QStringLiteral("Table")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Table")))
         if (child.hasAttribute(QStringLiteral("Name")))
@@ -190,6 +194,8 @@ bool PMView::doLoadTables(QDomElement* element)
 
 bool PMView::doLoadColumns(QDomElement* element)
 {
+    if (!element)
+        return false;
     for (QDomElement child = element->firstChildElement(QStringLiteral("Column")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Column")))
         if (child.hasAttribute(QStringLiteral("Name")))

@@ -6,7 +6,7 @@ namespace PMViewDefinition {
 
 namespace {
 
-enum class Kind { Space, Comma, Word, Quoted, Other };
+enum class Kind { Space, Comma, Word, Quoted, LineComment, BlockComment, Other };
 
 struct Token {
     Kind kind = Kind::Other;
@@ -40,8 +40,9 @@ char16_t closerOf(QChar c)
 }
 
 // Splits a text into runs of white space, commas, words, quoted parts (a
-// doubled closing character stays inside; an unclosed quote runs to the end)
-// and single other characters.
+// doubled closing character stays inside; an unclosed quote runs to the end),
+// comments ("--" to the end of its line, without the blanks before the line
+// break; "/*" to "*/" or the end) and single other characters.
 class Scanner {
 public:
     explicit Scanner(QStringView text) : s(text) {}
@@ -57,6 +58,16 @@ public:
             while (pos < n && s.at(pos).isSpace())
                 ++pos;
             token->kind = Kind::Space;
+        } else if (c == QLatin1Char('-') && pos + 1 < n && s.at(pos + 1) == QLatin1Char('-')) {
+            while (pos < n && s.at(pos) != QLatin1Char('\n'))
+                ++pos;
+            while (pos > token->begin + 2 && s.at(pos - 1).isSpace())
+                --pos;
+            token->kind = Kind::LineComment;
+        } else if (c == QLatin1Char('/') && pos + 1 < n && s.at(pos + 1) == QLatin1Char('*')) {
+            qsizetype const close = s.indexOf(QLatin1String("*/"), pos + 2);
+            pos = close < 0 ? n : close + 2;
+            token->kind = Kind::BlockComment;
         } else if (c == QLatin1Char(',')) {
             ++pos;
             token->kind = Kind::Comma;
@@ -123,6 +134,31 @@ bool isWord(Token const& token, QStringView text, QLatin1String keyword)
 
 } // namespace
 
+// The text of a list piece: its tokens without comments, trimmed.
+class Piece {
+public:
+    explicit Piece(QStringView text) : s(text) {}
+    void add(Token const& token)
+    {
+        if (token.kind == Kind::LineComment || token.kind == Kind::BlockComment) {
+            // A comment parts what stands around it.
+            text += QLatin1Char(' ');
+            return;
+        }
+        text += s.mid(token.begin, token.end - token.begin);
+    }
+    QString take()
+    {
+        QString const piece = text.trimmed();
+        text.clear();
+        return piece;
+    }
+
+private:
+    QStringView s;
+    QString text;
+};
+
 Parsed parse(QString const& text)
 {
     Parsed parsed;
@@ -135,47 +171,42 @@ Parsed parse(QString const& text)
     if (!found)
         return parsed;
 
-    auto column = [&](qsizetype begin, qsizetype end) {
-        QString const piece = s.mid(begin, end - begin).trimmed().toString();
-        if (!piece.isEmpty())
-            parsed.columns.append(piece);
+    Piece piece(s);
+    auto column = [&] {
+        QString const name = piece.take();
+        if (!name.isEmpty())
+            parsed.columns.append(name);
     };
-    qsizetype begin = token.end;
     found = false;
     while (!found && scanner.next(&token)) {
-        if (token.kind == Kind::Comma) {
-            column(begin, token.begin);
-            begin = token.end;
-        } else {
-            found = isWord(token, s, QLatin1String("from"));
-        }
+        if (token.kind == Kind::Comma)
+            column();
+        else if (!(found = isWord(token, s, QLatin1String("from"))))
+            piece.add(token);
     }
-    column(begin, found ? token.begin : s.size());
+    column();
     if (!found)
         return parsed;
 
-    auto table = [&](qsizetype begin, qsizetype end) {
-        QString const piece = s.mid(begin, end - begin).trimmed().toString();
-        if (!piece.isEmpty() && piece.size() <= 32)
-            parsed.tables.append(piece);
+    auto table = [&] {
+        QString const name = piece.take();
+        if (!name.isEmpty() && name.size() <= 32)
+            parsed.tables.append(name);
     };
-    begin = token.end;
     found = false;
     while (!found && scanner.next(&token)) {
-        if (token.kind == Kind::Comma) {
-            table(begin, token.begin);
-            begin = token.end;
-        } else {
-            found = isWord(token, s, QLatin1String("where"));
-        }
+        if (token.kind == Kind::Comma)
+            table();
+        else if (!(found = isWord(token, s, QLatin1String("where"))))
+            piece.add(token);
     }
-    table(begin, found ? token.begin : s.size());
+    table();
     return parsed;
 }
 
 QString format(QString const& text)
 {
-    enum class Atom { Text, Comma, Keyword };
+    enum class Atom { Text, Comma, Keyword, LineComment };
     QStringView const s(text);
     QString out;
     out.reserve(text.size() + text.size() / 8 + 8);
@@ -194,6 +225,8 @@ QString format(QString const& text)
         QLatin1String keyword;
         if (token.kind == Kind::Comma) {
             atom = Atom::Comma;
+        } else if (token.kind == Kind::LineComment) {
+            atom = Atom::LineComment;
         } else if (token.kind == Kind::Word) {
             keyword = breakingKeyword(piece);
             if (keyword.size() > 0)
@@ -202,7 +235,10 @@ QString format(QString const& text)
         // The blanks around a line break do not depend on the blanks that
         // stood there, so that a formatted text formats to itself.
         if (!first) {
-            if (previous == Atom::Comma)
+            // A line comment ends its line, whatever follows it.
+            if (previous == Atom::LineComment)
+                out += QLatin1Char('\n');
+            else if (previous == Atom::Comma)
                 out += atom == Atom::Keyword ? QLatin1String("\n") : QLatin1String("\n ");
             else if (atom == Atom::Keyword)
                 out += QLatin1String(" \n");

@@ -74,6 +74,12 @@ TEST(ViewDefinition, ParseAndFormatWithTheSwitchOn)
         {"WHERE without tables", "SELECT a FROM WHERE", {"a"}, {}, "SELECT a \nfrom \nwhere"},
         {"a trailing comma", "SELECT a, FROM t,", {"a"}, {"t"}, "SELECT a,\nfrom t,"},
         {"SELECT as part of a word", "SELECTED a FROM t", {}, {}, "SELECTED a \nfrom t"},
+        {"a line comment ends its line", "SELECT a, -- first, from\n b FROM t -- last  \n WHERE x = 1", {"a", "b"},
+         {"t"}, "SELECT a,\n -- first, from\nb \nfrom t -- last\nwhere x = 1"},
+        {"a quote or keyword inside a block comment", "SELECT a /* don't, from */, b FROM t WHERE x=1", {"a", "b"},
+         {"t"}, "SELECT a /* don't, from */,\n b \nfrom t \nwhere x=1"},
+        {"a comment line of its own first", "-- header\nSELECT a FROM t", {"a"}, {"t"}, "-- header\nSELECT a \nfrom t"},
+        {"an unclosed block comment runs to the end", "SELECT a /* b, from t", {"a"}, {}, "SELECT a /* b, from t"},
     };
     Project project;
     for (Case const& c : cases) {

@@ -1,0 +1,1 @@
+SELECT a /* don't, from */, b FROM t /* open

@@ -1,0 +1,3 @@
+SELECT a, -- first, from
+ b FROM t -- last
+ WHERE x = 1
