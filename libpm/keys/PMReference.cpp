@@ -363,25 +363,20 @@ QString PMReference::getProperties(QDomDocument* doc)
         return QString();
     DObject::getProperties(doc);
     QDomElement root = doc->documentElement();
-    QDomElement code = doc->createElement(QStringLiteral("Code"));
-    code.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
-    code.setAttribute(QStringLiteral("value"), getCode());
-    root.appendChild(code);
+    PMPropertyValues::doAppendEntry(doc, QStringLiteral("Code"), QStringLiteral("text"), getCode());
     QDomNodeList const defaults = doc->elementsByTagName(QStringLiteral("defaultText"));
     if (defaults.size() == 1)
         root.removeChild(defaults.at(0));
     static char const* const labels[] = {"None", "Name", "Description", "Expression"};
-    QDomElement label = doc->createElement(QStringLiteral("Label"));
-    label.setAttribute(QStringLiteral("type"), QStringLiteral("list"));
     int const field = getTextField();
-    if (field >= 0 && field < int(std::size(labels)))
-        label.setAttribute(QStringLiteral("value"), QLatin1String(labels[field]));
+    QDomElement label = PMPropertyValues::doAppendEntry(
+        doc, QStringLiteral("Label"), QStringLiteral("list"),
+        field >= 0 && field < int(std::size(labels)) ? QString::fromLatin1(labels[field]) : QString());
     for (char const* text : labels) {
         QDomElement option = doc->createElement(QStringLiteral("option"));
         option.setAttribute(QStringLiteral("value"), QLatin1String(text));
         label.appendChild(option);
     }
-    root.appendChild(label);
     return QString();
 }
 

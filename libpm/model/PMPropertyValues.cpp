@@ -7,6 +7,16 @@
 
 namespace PMPropertyValues {
 
+QDomElement doAppendEntry(QDomDocument* doc, QString const& tag, QString const& type, QString const& value)
+{
+    QDomElement entry = doc->createElement(tag);
+    entry.setAttribute(QStringLiteral("type"), type);
+    if (!value.isNull())
+        entry.setAttribute(QStringLiteral("value"), value);
+    doc->documentElement().appendChild(entry);
+    return entry;
+}
+
 bool doApply(QString const& xml, Apply const& apply)
 {
     QDomDocument doc(QStringLiteral("object"));

@@ -96,16 +96,9 @@ QString PMInherit::getProperties(QDomDocument* doc)
     if (!doc)
         return QString();
     DLine::getProperties(doc);
-    QDomElement root = doc->documentElement();
-    QDomElement code = doc->createElement(QStringLiteral("Code"));
-    code.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
-    code.setAttribute(QStringLiteral("value"), getCode());
-    root.appendChild(code);
+    PMPropertyValues::doAppendEntry(doc, QStringLiteral("Code"), QStringLiteral("text"), getCode());
     // The description has no other editor; the panel lets it be set.
-    QDomElement text = doc->createElement(QStringLiteral("Description"));
-    text.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
-    text.setAttribute(QStringLiteral("value"), description);
-    root.appendChild(text);
+    PMPropertyValues::doAppendEntry(doc, QStringLiteral("Description"), QStringLiteral("text"), description);
     return QString();
 }
 

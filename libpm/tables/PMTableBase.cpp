@@ -212,10 +212,7 @@ QString PMTableBase::getProperties(QDomDocument* doc)
     if (!doc)
         return QString();
     DRectangle::getProperties(doc);
-    QDomElement code = doc->createElement(QStringLiteral("Code"));
-    code.setAttribute(QStringLiteral("type"), QStringLiteral("text"));
-    code.setAttribute(QStringLiteral("value"), getCode());
-    doc->documentElement().appendChild(code);
+    PMPropertyValues::doAppendEntry(doc, QStringLiteral("Code"), QStringLiteral("text"), getCode());
     return QString();
 }
 
