@@ -20,6 +20,7 @@
 #include "PMTableNormal.h"
 #include "SQLiteModel.h"
 #include "SQLiteModelFactory.h"
+#include "PostgreSQLModelFactory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -210,6 +211,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     static SQLiteModelFactory sqlite;
     PMModelDocument::registerModule(&sqlite);
+    static PostgreSQLModelFactory postgresql;
+    PMModelDocument::registerModule(&postgresql);
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
         return generate(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate")))

@@ -3,6 +3,7 @@
 #include "MVCContainer.h"
 #include "PMModel.h"
 #include "PMModelDocument.h"
+#include "PostgreSQLModelFactory.h"
 #include "SQLiteModelFactory.h"
 
 #include <QFileInfo>
@@ -238,6 +239,8 @@ void registerModules()
 {
     static SQLiteModelFactory sqlite;
     PMModelDocument::registerModule(&sqlite);
+    static PostgreSQLModelFactory postgresql;
+    PMModelDocument::registerModule(&postgresql);
 }
 
 // The text with "%1" standing for the module names.

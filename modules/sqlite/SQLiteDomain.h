@@ -9,6 +9,8 @@ public:
     explicit SQLiteDomain(PMModel* model);
     ~SQLiteDomain() override;
 
+    // Empty: SQLite has no domains; a column of a domain takes its type,
+    // default, mandatory flag and checks.
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };

@@ -7,6 +7,7 @@
 #include "SQLiteTableDerived.h"
 #include "SQLiteTrigger.h"
 #include "SQLiteView.h"
+#include "SQLText.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ QString SQLiteModel::getDatabaseType()
 char const** SQLiteModel::getDefaultKeywords()
 {
     return defaultKeywords;
+}
+
+QString SQLiteModel::getQuotedIdentifier(QString const& name) const
+{
+    return SQLText::isPlainIdentifier(name, false) ? name : PMModel::getQuotedIdentifier(name);
 }
 
 PMTableNormal* SQLiteModel::getNewTable(QPoint const& point)

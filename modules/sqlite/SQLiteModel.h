@@ -15,6 +15,8 @@ public:
 
     QString getDatabaseType() override;
     char const** getDefaultKeywords() override;
+    // Plain names stand as they are; any other is double-quoted.
+    QString getQuotedIdentifier(QString const& name) const override;
 
     PMTableNormal* getNewTable(QPoint const& point) override;
     PMTableDerived* getNewTableDerived(QPoint const& point) override;

@@ -5,3 +5,13 @@
 SQLiteReference::SQLiteReference(QPoint const& point, PMModel* model) : PMReference(point, model, nullptr) {}
 
 SQLiteReference::~SQLiteReference() = default;
+
+QString SQLiteReference::getSQLCreate(bool)
+{
+    return QString();
+}
+
+QString SQLiteReference::getSQLDrop(bool)
+{
+    return QString();
+}

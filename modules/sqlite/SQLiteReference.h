@@ -8,4 +8,8 @@ class PMSQLITE_EXPORT SQLiteReference : public PMReference {
 public:
     SQLiteReference(QPoint const& point, PMModel* model);
     ~SQLiteReference() override;
+
+    // Empty: the foreign key is written inside its table's CREATE TABLE.
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
 };

@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "SQLiteTableParts.h"
+#include "SQLText.h"
 
 SQLiteTable::SQLiteTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
 
@@ -15,4 +16,14 @@ PMColumn* SQLiteTable::getNewColumn()
 PMIndex* SQLiteTable::getNewIndex()
 {
     return SQLiteTableParts::getNewIndex(this);
+}
+
+QString SQLiteTable::getSQLCreate(bool)
+{
+    return SQLText::createTable(this, SQLiteTableParts::dialect());
+}
+
+QString SQLiteTable::getSQLDrop(bool)
+{
+    return SQLText::dropTable(this, SQLiteTableParts::dialect());
 }

@@ -11,4 +11,7 @@ public:
 
     PMColumn* getNewColumn() override;
     PMIndex* getNewIndex() override;
+    // Foreign keys stand inside the table: SQLite cannot add one later.
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
 };

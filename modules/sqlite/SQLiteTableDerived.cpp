@@ -2,6 +2,7 @@
 
 #include "PMModel.h"
 #include "SQLiteTableParts.h"
+#include "SQLText.h"
 
 SQLiteTableDerived::SQLiteTableDerived(QPoint const& point, PMModel* model) : PMTableDerived(point, model, nullptr)
 {
@@ -17,4 +18,14 @@ PMColumn* SQLiteTableDerived::getNewColumn()
 PMIndex* SQLiteTableDerived::getNewIndex()
 {
     return SQLiteTableParts::getNewIndex(this);
+}
+
+QString SQLiteTableDerived::getSQLCreate(bool)
+{
+    return SQLText::createTable(this, SQLiteTableParts::dialect());
+}
+
+QString SQLiteTableDerived::getSQLDrop(bool)
+{
+    return SQLText::dropTable(this, SQLiteTableParts::dialect());
 }

@@ -4,6 +4,7 @@
 #include "PMIndex.h"
 #include "PMTableBase.h"
 #include "SQLiteColumn.h"
+#include "SQLText.h"
 
 namespace SQLiteTableParts {
 
@@ -19,6 +20,16 @@ PMIndex* getNewIndex(PMTableBase* table)
     PMIndex* index = new PMIndex(table);
     index->setListViewItem(table->getFolderIndexs()->getListViewItem());
     return index;
+}
+
+SQLText::Dialect const& dialect()
+{
+    static SQLText::Dialect const sqlite = [] {
+        SQLText::Dialect d;
+        d.foreignKeysInside = true;
+        return d;
+    }();
+    return sqlite;
 }
 
 } // namespace SQLiteTableParts

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace SQLText {
+struct Dialect;
+}
+
 class PMColumn;
 class PMIndex;
 class PMTableBase;
@@ -11,5 +15,7 @@ namespace SQLiteTableParts {
 PMColumn* getNewColumn(PMTableBase* table);
 // A new index of table, listed under the table's index folder.
 PMIndex* getNewIndex(PMTableBase* table);
+// Domains flattened into their columns, foreign keys inside the table.
+SQLText::Dialect const& dialect();
 
 } // namespace SQLiteTableParts

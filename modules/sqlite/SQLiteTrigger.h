@@ -9,4 +9,7 @@ class PMSQLITE_EXPORT SQLiteTrigger : public PMTrigger {
 public:
     explicit SQLiteTrigger(PMModel* model);
     ~SQLiteTrigger() override;
+
+    QString getSQLCreate(bool forScript) override;
+    QString getSQLDrop(bool forScript) override;
 };

@@ -9,7 +9,6 @@ public:
     SQLiteView(QPoint const& point, PMModel* model);
     ~SQLiteView() override;
 
-    // No statement text yet: a view is left out of the script.
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };

@@ -1,0 +1,191 @@
+#include "PostgreSQLObjects.h"
+
+#include "MVCContainer.h"
+#include "PMColumn.h"
+#include "PMIndex.h"
+#include "PMModel.h"
+#include "SQLText.h"
+
+namespace {
+
+SQLText::Dialect const dialect = [] {
+    SQLText::Dialect d;
+    d.domainTypes = true;
+    d.arrays = true;
+    d.dropCascade = true;
+    d.inherits = true;
+    return d;
+}();
+
+PMColumn* newColumn(PMTableBase* table)
+{
+    auto* column = new PMColumn(table);
+    column->setListViewItem(table->getFolderColumns()->getListViewItem());
+    return column;
+}
+
+PMIndex* newIndex(PMTableBase* table)
+{
+    auto* index = new PMIndex(table);
+    index->setListViewItem(table->getFolderIndexs()->getListViewItem());
+    return index;
+}
+
+PMKey* newKey(PMTableBase* table)
+{
+    auto* key = new PostgreSQLKey(table);
+    key->setListViewItem(table->getFolderKeys()->getListViewItem());
+    return key;
+}
+
+QString quoted(PMModel* model, QString const& name)
+{
+    return SQLText::name(model, name);
+}
+
+QString drop(char const* kind, PMModel* model, QString const& name, bool cascade)
+{
+    return QStringLiteral("DROP ") + QLatin1String(kind) + QStringLiteral(" IF EXISTS ") + quoted(model, name) +
+           (cascade ? QStringLiteral(" CASCADE;\n") : QStringLiteral(";\n"));
+}
+
+// The word after the first whole word ON of a trigger definition.
+QString triggerTable(QString const& definition)
+{
+    QStringList const words = definition.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        if (words.at(i).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+            return words.at(i + 1);
+    return QString();
+}
+
+} // namespace
+
+PostgreSQLTable::PostgreSQLTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
+PostgreSQLTable::~PostgreSQLTable() = default;
+PMColumn* PostgreSQLTable::getNewColumn() { return newColumn(this); }
+PMIndex* PostgreSQLTable::getNewIndex() { return newIndex(this); }
+PMKey* PostgreSQLTable::getNewKey() { return newKey(this); }
+QString PostgreSQLTable::getSQLCreate(bool) { return SQLText::createTable(this, dialect); }
+QString PostgreSQLTable::getSQLDrop(bool) { return SQLText::dropTable(this, dialect); }
+
+PostgreSQLTableDerived::PostgreSQLTableDerived(QPoint const& point, PMModel* model)
+    : PMTableDerived(point, model, nullptr)
+{
+}
+PostgreSQLTableDerived::~PostgreSQLTableDerived() = default;
+PMColumn* PostgreSQLTableDerived::getNewColumn() { return newColumn(this); }
+PMIndex* PostgreSQLTableDerived::getNewIndex() { return newIndex(this); }
+PMKey* PostgreSQLTableDerived::getNewKey() { return newKey(this); }
+QString PostgreSQLTableDerived::getSQLCreate(bool) { return SQLText::createTable(this, dialect); }
+QString PostgreSQLTableDerived::getSQLDrop(bool) { return SQLText::dropTable(this, dialect); }
+
+PostgreSQLKey::PostgreSQLKey(PMTableBase* table) : PMKey(table) {}
+PostgreSQLKey::~PostgreSQLKey() = default;
+
+PostgreSQLReference::PostgreSQLReference(QPoint const& point, PMModel* model) : PMReference(point, model, nullptr) {}
+PostgreSQLReference::~PostgreSQLReference() = default;
+
+QString PostgreSQLReference::getSQLCreate(bool)
+{
+    PMKey* key = getKey();
+    PMModel* model = getModel();
+    if (!key || !key->getForeign() || !model || !(model->getCreateOption() & PMFlags::CreateForeignKeysOutside))
+        return QString();
+    PMTableBase* child = key->getChildTableObject();
+    if (!child || !key->getParentTableObject() || key->getRefExpressionColumns().isEmpty())
+        return QString();
+    return QStringLiteral("ALTER TABLE ONLY ") + quoted(model, child->getName()) + QStringLiteral("\n    ADD CONSTRAINT ") +
+           quoted(model, key->getName()) + QLatin1Char(' ') + SQLText::foreignKeyClause(key, true) +
+           QStringLiteral(";\n\n");
+}
+
+QString PostgreSQLReference::getSQLDrop(bool)
+{
+    PMKey* key = getKey();
+    PMModel* model = getModel();
+    if (!key || !key->getForeign() || !model || !(model->getCreateOption() & PMFlags::CreateForeignKeysOutside))
+        return QString();
+    PMTableBase* child = key->getChildTableObject();
+    if (!child)
+        return QString();
+    return QStringLiteral("ALTER TABLE IF EXISTS ONLY ") + quoted(model, child->getName()) +
+           QStringLiteral(" DROP CONSTRAINT IF EXISTS ") + quoted(model, key->getName()) + QStringLiteral(";\n");
+}
+
+PostgreSQLView::PostgreSQLView(QPoint const& point, PMModel* model) : PMView(point, model, nullptr) {}
+PostgreSQLView::~PostgreSQLView() = default;
+
+QString PostgreSQLView::getSQLCreate(bool)
+{
+    QString const definition = getDef().trimmed();
+    if (definition.isEmpty())
+        return QString();
+    if (definition.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+        return SQLText::statement(definition);
+    return SQLText::statement(QStringLiteral("CREATE VIEW ") + quoted(getModel(), getName()) + QStringLiteral(" AS\n") +
+                              definition);
+}
+
+QString PostgreSQLView::getSQLDrop(bool) { return drop("VIEW", getModel(), getName(), true); }
+
+PostgreSQLDomain::PostgreSQLDomain(PMModel* model) : PMDomain(model) {}
+PostgreSQLDomain::~PostgreSQLDomain() = default;
+
+QString PostgreSQLDomain::getSQLCreate(bool)
+{
+    PMModel* model = getModel();
+    QString const type = getDataTypeWithArgs().isEmpty() ? getDataType().trimmed() : getDataTypeWithArgs();
+    if (type.isEmpty())
+        return QString();
+    QString text = QStringLiteral("CREATE DOMAIN ") + quoted(model, getName()) + QStringLiteral(" AS ") + type;
+    if (!getDefault().trimmed().isEmpty())
+        text += QStringLiteral("\n    DEFAULT ") + getDefault().trimmed();
+    if (isMandatory())
+        text += QStringLiteral("\n    NOT NULL");
+    if (!getServerCheck().trimmed().isEmpty())
+        text += QStringLiteral("\n    CHECK (") + getServerCheck().trimmed() + QLatin1Char(')');
+    QStringList values;
+    for (QString const& value : getValues())
+        if (!value.trimmed().isEmpty())
+            values << SQLText::literal(value.trimmed());
+    if (!values.isEmpty())
+        text += QStringLiteral("\n    CHECK (VALUE IN (") + values.join(QStringLiteral(", ")) + QStringLiteral("))");
+    return text + QStringLiteral(";\n\n");
+}
+
+QString PostgreSQLDomain::getSQLDrop(bool) { return drop("DOMAIN", getModel(), getName(), true); }
+
+PostgreSQLSequence::PostgreSQLSequence(PMModel* model) : PMSequence(model) {}
+PostgreSQLSequence::~PostgreSQLSequence() = default;
+
+QString PostgreSQLSequence::getSQLCreate(bool)
+{
+    return QStringLiteral("CREATE SEQUENCE ") + quoted(getModel(), getName()) + QStringLiteral(";\n\n");
+}
+
+QString PostgreSQLSequence::getSQLDrop(bool) { return drop("SEQUENCE", getModel(), getName(), true); }
+
+PostgreSQLProcedure::PostgreSQLProcedure(PMModel* model) : PMProcedure(model) {}
+PostgreSQLProcedure::~PostgreSQLProcedure() = default;
+QString PostgreSQLProcedure::getSQLCreate(bool) { return SQLText::statement(getDef()); }
+QString PostgreSQLProcedure::getSQLDrop(bool) { return drop("PROCEDURE", getModel(), getName(), true); }
+
+PostgreSQLFunction::PostgreSQLFunction(PMModel* model) : PMFunction(model) {}
+PostgreSQLFunction::~PostgreSQLFunction() = default;
+QString PostgreSQLFunction::getSQLCreate(bool) { return SQLText::statement(getDef()); }
+QString PostgreSQLFunction::getSQLDrop(bool) { return drop("FUNCTION", getModel(), getName(), true); }
+
+PostgreSQLTrigger::PostgreSQLTrigger(PMModel* model) : PMTrigger(model) {}
+PostgreSQLTrigger::~PostgreSQLTrigger() = default;
+QString PostgreSQLTrigger::getSQLCreate(bool) { return SQLText::statement(getDef()); }
+
+QString PostgreSQLTrigger::getSQLDrop(bool)
+{
+    QString const table = triggerTable(getDef());
+    if (table.isEmpty())
+        return QString();
+    // The table is written as the definition has it, already quoted or not.
+    return QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(getModel(), getName()) + QStringLiteral(" ON ") + table +
+           QStringLiteral(";\n");
+}
