@@ -1,0 +1,78 @@
+#pragma once
+
+#include "MVCContainer.h"
+#include "PMModel.h"
+#include "PMModelDocument.h"
+#include "PostgreSQLModelFactory.h"
+#include "SQLiteModelFactory.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace moduletest {
+
+// Both database modules, registered while it lives.
+struct Modules {
+    Modules()
+    {
+        PMModelDocument::registerModule(&sqlite);
+        PMModelDocument::registerModule(&postgresql);
+    }
+    ~Modules()
+    {
+        PMModelDocument::unregisterModule(sqlite.getName());
+        PMModelDocument::unregisterModule(postgresql.getName());
+    }
+    SQLiteModelFactory sqlite;
+    PostgreSQLModelFactory postgresql;
+};
+
+// A model of a module under its own project.
+struct Project {
+    explicit Project(QString const& module)
+    {
+        PMModelDocument::Result result;
+        model = PMModelDocument::create(module, project.get(), &result);
+    }
+    std::unique_ptr<MVCContainer> project{new MVCContainer(nullptr, "Project")};
+    PMModel* model = nullptr;
+};
+
+// The drop then the create texts of every object of the model, in the
+// library's kind orders (drop: references, tables, views, sequences, stored
+// code, domains; create: domains, tables, references, views, sequences,
+// stored code).
+QString scriptOf(PMModel* model);
+
+// A finished run of a tool: its exit code and what it wrote.
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+    bool ok() const { return exitCode == 0 && errors.isEmpty(); }
+};
+
+ToolRun runProgram(QString const& program, QStringList const& arguments, QString const& input);
+
+// The throwaway server the test fixture started: its socket folder, port and
+// binaries, or empty texts when there is none.
+struct PostgreSQLServer {
+    QString socket;
+    QString port;
+    QString bin;
+    bool available() const { return !socket.isEmpty(); }
+    ToolRun psql(QString const& script, QString const& database = QStringLiteral("test")) const;
+};
+PostgreSQLServer postgresqlServer();
+
+// The catalogue facts a model stands for, one line each, sorted:
+// "table|T", "column|T|C", "primary|T|C", "unique|T|C", "foreign|T|C|P|PC",
+// "index|I", "view|V".
+QStringList modelCatalogue(PMModel* model);
+QStringList sqliteCatalogue(QString const& databaseFile, QString* problem);
+QStringList postgresqlCatalogue(PostgreSQLServer const& server, QString const& database, QString* problem);
+
+} // namespace moduletest
