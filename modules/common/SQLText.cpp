@@ -112,6 +112,47 @@ QString valuesClause(QString const& subject, QStringList const& values)
            QStringLiteral("))");
 }
 
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// text with each whole word word (case ignored, outside quotes) replaced by by.
+QString replaceWord(QString const& text, QString const& word, QString const& by)
+{
+    QString result;
+    result.reserve(text.size());
+    QChar quote;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        QChar const c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            result += c;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            result += c;
+            ++i;
+            continue;
+        }
+        bool const starts = (i == 0 || !isWordCharacter(text.at(i - 1))) &&
+                            text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+                            (i + word.size() >= text.size() || !isWordCharacter(text.at(i + word.size())));
+        if (starts) {
+            result += by;
+            i += word.size();
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return result;
+}
+
 QString columnLine(PMModel* model, PMColumn* column, Dialect const& dialect, QString const& inlineKey)
 {
     QString const columnName = name(model, column->getName());
@@ -140,7 +181,7 @@ QString columnLine(PMModel* model, PMColumn* column, Dialect const& dialect, QSt
         QString domainCheck = domain->getServerCheck().trimmed();
         if (!domainCheck.isEmpty()) {
             // A domain check names its value VALUE; the column's name stands there.
-            domainCheck.replace(QStringLiteral("VALUE"), columnName, Qt::CaseSensitive);
+            domainCheck = replaceWord(domainCheck, QStringLiteral("VALUE"), columnName);
             line += QStringLiteral(" CHECK (") + domainCheck + QLatin1Char(')');
         }
         QString const domainValues = valuesClause(columnName, domain->getValues());

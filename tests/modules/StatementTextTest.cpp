@@ -359,7 +359,7 @@ TEST(StatementText, DomainsArePostgreSQLDomainsAndSQLiteColumnsTakeThemApart)
     liteDomain->setDataType(QStringLiteral("NUMERIC"));
     liteDomain->setDefault(QStringLiteral("1"));
     liteDomain->setMandatory(true);
-    liteDomain->setServerCheck(QStringLiteral("VALUE > 0"));
+    liteDomain->setServerCheck(QStringLiteral("VALUE > 0 AND value <> MAXVALUE AND VALUE <> 'VALUE'"));
     EXPECT_TRUE(liteDomain->getSQLCreate(false).isEmpty());
     EXPECT_TRUE(liteDomain->getSQLDrop(false).isEmpty());
     PMTableNormal* liteTable = addTable(lite.model, QStringLiteral("t"), {});
@@ -367,7 +367,8 @@ TEST(StatementText, DomainsArePostgreSQLDomainsAndSQLiteColumnsTakeThemApart)
     liteColumn->setName(QStringLiteral("g"));
     liteColumn->setDomain(liteDomain);
     EXPECT_EQ(tableStatement(liteTable),
-              QStringLiteral("CREATE TABLE t (\n    g NUMERIC(3) DEFAULT 1 NOT NULL CHECK (g > 0)\n);\n"));
+              QStringLiteral("CREATE TABLE t (\n    g NUMERIC(3) DEFAULT 1 NOT NULL CHECK (g > 0 AND g <> MAXVALUE AND g <> "
+                             "'VALUE')\n);\n"));
 }
 
 TEST(StatementText, ViewsSequencesAndStoredCode)
