@@ -7,11 +7,13 @@
 #include "PMFunction.h"
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
+#include "PMInherit.h"
 #include "PMKey.h"
 #include "PMProcedure.h"
 #include "PMRefExpression.h"
 #include "PMReference.h"
 #include "PMSequence.h"
+#include "PMTableDerived.h"
 #include "PMTableNormal.h"
 #include "PMTrigger.h"
 #include "PMView.h"
@@ -480,4 +482,37 @@ TEST(StatementText, AwkwardNamesRunTwiceInBothDatabases)
     EXPECT_EQ(postgresqlCatalogue(server, database, &problem), modelCatalogue(project.model));
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     server.psql(QStringLiteral("DROP DATABASE IF EXISTS awkward_names;\n"), QStringLiteral("postgres"));
+}
+
+TEST(StatementText, DerivedTablesInheritTheirParentsInPostgreSQLOnly)
+{
+    Modules modules;
+    struct Case {
+        QString module;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {postgresql, "CREATE TABLE \"Dog\" (\n    barks boolean\n)\nINHERITS (animal, pet);\n"},
+        {sqlite, "CREATE TABLE Dog (\n    barks boolean\n);\n"},
+    };
+    for (Case const& c : cases) {
+        Project project(c.module);
+        PMTableNormal* animal = addTable(project.model, QStringLiteral("animal"), {{"name", "text"}});
+        PMTableNormal* pet = addTable(project.model, QStringLiteral("pet"), {{"owner", "text"}});
+        PMTableDerived* dog = project.model->getNewTableDerived(QPoint(0, 0));
+        dog->setName(QStringLiteral("Dog"));
+        PMColumn* barks = dog->getNewColumn();
+        barks->setName(QStringLiteral("barks"));
+        barks->setDataType(QStringLiteral("boolean"));
+        for (PMTableNormal* parent : {animal, pet}) {
+            PMInherit* line = project.model->getNewInherit(QPoint(0, 0));
+            line->doGlue(DLine::EndBegin, dog);
+            line->doGlue(DLine::EndEnd, parent);
+        }
+        QString const text = dog->getSQLCreate(false);
+        EXPECT_EQ(text.left(text.indexOf(QStringLiteral(";\n")) + 2), QString::fromLatin1(c.expected))
+            << c.module.toStdString();
+        EXPECT_EQ(dog->getSQLDrop(false), c.module == postgresql ? QStringLiteral("DROP TABLE IF EXISTS \"Dog\" CASCADE;\n")
+                                                                  : QStringLiteral("DROP TABLE IF EXISTS Dog;\n"));
+    }
 }
