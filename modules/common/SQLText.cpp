@@ -112,6 +112,19 @@ QString valuesClause(QString const& subject, QStringList const& values)
            QStringLiteral("))");
 }
 
+// The sequence name of a "nextval('name')" default, as its literal has it.
+QString nextvalSequence(QString const& defaultValue)
+{
+    qsizetype const call = defaultValue.indexOf(QLatin1String("nextval("), 0, Qt::CaseInsensitive);
+    if (call < 0)
+        return QString();
+    qsizetype const open = defaultValue.indexOf(QLatin1Char('\''), call);
+    qsizetype const close = open < 0 ? -1 : defaultValue.indexOf(QLatin1Char('\''), open + 1);
+    if (close <= open + 1)
+        return QString();
+    return defaultValue.mid(open + 1, close - open - 1);
+}
+
 bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -319,12 +332,19 @@ QString createTable(PMTableBase* table, Dialect const& dialect)
     if (!tableCheck.isEmpty())
         constraints << QStringLiteral("    ") + tableCheck;
 
+    QString sequences;
     QStringList lines;
-    for (PMColumn* column : columns)
+    for (PMColumn* column : columns) {
         lines << columnLine(model, column, dialect, inlineKeys.value(column->getName()));
+        if (dialect.sequenceDefaults) {
+            QString const sequence = nextvalSequence(column->getDefault());
+            if (!sequence.isEmpty())
+                sequences += QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + sequence + QStringLiteral(";\n\n");
+        }
+    }
     lines << constraints;
 
-    QString text = QStringLiteral("CREATE TABLE ") + name(model, table->getName()) + QStringLiteral(" (\n") +
+    QString text = sequences + QStringLiteral("CREATE TABLE ") + name(model, table->getName()) + QStringLiteral(" (\n") +
                    lines.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
     if (dialect.inherits) {
         if (auto* derived = qobject_cast<PMTableDerived*>(table)) {

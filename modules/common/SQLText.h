@@ -26,6 +26,9 @@ struct Dialect {
     bool dropCascade = false;
     // The parents of a derived table go into an INHERITS clause.
     bool inherits = false;
+    // A sequence that a column default takes nextval of is made before the
+    // table when it does not exist yet (the table's default needs it).
+    bool sequenceDefaults = false;
 };
 
 // Whether name can stand unquoted: a letter or "_" first, then letters,

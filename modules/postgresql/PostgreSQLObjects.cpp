@@ -14,6 +14,7 @@ SQLText::Dialect const dialect = [] {
     d.arrays = true;
     d.dropCascade = true;
     d.inherits = true;
+    d.sequenceDefaults = true;
     return d;
 }();
 
@@ -161,7 +162,8 @@ PostgreSQLSequence::~PostgreSQLSequence() = default;
 
 QString PostgreSQLSequence::getSQLCreate(bool)
 {
-    return QStringLiteral("CREATE SEQUENCE ") + quoted(getModel(), getName()) + QStringLiteral(";\n\n");
+    // A table whose default takes nextval of it may have made it already.
+    return QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + quoted(getModel(), getName()) + QStringLiteral(";\n\n");
 }
 
 QString PostgreSQLSequence::getSQLDrop(bool) { return drop("SEQUENCE", getModel(), getName(), true); }

@@ -35,7 +35,8 @@ QString drops(PMModel* model)
 {
     QString text;
     for (T* object : direct<T>(model))
-        text += object->getSQLDrop(false);
+        if (object->getIsCreateSQLDrop())
+            text += object->getSQLDrop(false);
     return text;
 }
 
@@ -44,7 +45,8 @@ QString creates(PMModel* model)
 {
     QString text;
     for (T* object : direct<T>(model))
-        text += object->getSQLCreate(false);
+        if (object->getIsCreateSQLCreate())
+            text += object->getSQLCreate(false);
     return text;
 }
 

@@ -41,7 +41,8 @@ struct Project {
     PMModel* model = nullptr;
 };
 
-// The drop then the create texts of every object of the model, in the
+// The drop then the create texts of the model's objects whose include switch
+// for that part is on, in the
 // library's kind orders (drop: references, tables, views, sequences, stored
 // code, domains; create: domains, tables, references, views, sequences,
 // stored code).

@@ -394,7 +394,7 @@ TEST(StatementText, ViewsSequencesAndStoredCode)
         {pgViewWhole, "Big", "CREATE VIEW \"Big\" AS SELECT 1;", "CREATE VIEW \"Big\" AS SELECT 1;\n\n",
          "DROP VIEW IF EXISTS \"Big\" CASCADE;\n"},
         {liteView, "v", "", "", "DROP VIEW IF EXISTS v;\n"},
-        {pg.model->getNewSequence(), "s", nullptr, "CREATE SEQUENCE s;\n\n", "DROP SEQUENCE IF EXISTS s CASCADE;\n"},
+        {pg.model->getNewSequence(), "s", nullptr, "CREATE SEQUENCE IF NOT EXISTS s;\n\n", "DROP SEQUENCE IF EXISTS s CASCADE;\n"},
         {pg.model->getNewFunction(), "f", "CREATE FUNCTION f() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
          "CREATE FUNCTION f() RETURNS integer LANGUAGE sql AS 'SELECT 1';\n\n", "DROP FUNCTION IF EXISTS f CASCADE;\n"},
         {pg.model->getNewProcedure(), "p", "  CREATE PROCEDURE p() LANGUAGE sql AS 'SELECT 1';  ",
@@ -439,6 +439,16 @@ void buildAwkwardNames(PMModel* model, bool pg)
     PMView* view = model->getNewView(QPoint(0, 0));
     view->setName(QStringLiteral("Order View"));
     view->setDef(QStringLiteral("SELECT \"Id\" FROM \"Order\""));
+    if (pg) {
+        // A sequence that a column default uses, made before its table.
+        PMSequence* sequence = model->getNewSequence();
+        sequence->setName(QStringLiteral("Order Seq"));
+        orders->getColumn(QStringLiteral("Id"))->setDefault(QStringLiteral("nextval('\"Order Seq\"'::regclass)"));
+    }
+    // Every object is dropped, so that the script runs twice.
+    for (QObject* child : model->children())
+        if (auto* object = qobject_cast<MVCModel*>(child))
+            object->setCreateSQLDrop(true);
 }
 
 } // namespace
