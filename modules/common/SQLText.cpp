@@ -394,6 +394,29 @@ QString createIndex(PMIndex* index)
            QStringLiteral(");\n\n");
 }
 
+QString tableComments(PMTableBase* table)
+{
+    PMModel* model = table->getModel();
+    if (!model || !model->getScriptCreateComments())
+        return QString();
+    auto quotedText = [](QString const& text) {
+        QString escaped = text;
+        escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+    };
+    QString const tableName = name(model, table->getName());
+    QString text;
+    if (!table->getDescription().trimmed().isEmpty())
+        text += QStringLiteral("COMMENT ON TABLE ") + tableName + QStringLiteral(" IS ") +
+                quotedText(table->getDescription().trimmed()) + QStringLiteral(";\n\n");
+    for (PMColumn* column : children<PMColumn>(table, "PMColumn"))
+        if (!column->getDescription().trimmed().isEmpty())
+            text += QStringLiteral("COMMENT ON COLUMN ") + tableName + QLatin1Char('.') +
+                    name(model, column->getName()) + QStringLiteral(" IS ") +
+                    quotedText(column->getDescription().trimmed()) + QStringLiteral(";\n\n");
+    return text;
+}
+
 QString literal(QString const& value)
 {
     if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')) && value.size() >= 2)

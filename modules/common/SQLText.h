@@ -52,6 +52,10 @@ QString createIndex(PMIndex* index);
 // "FOREIGN KEY (...) REFERENCES parent (...)" with the key's options.
 QString foreignKeyClause(PMKey* key, bool withOptions);
 
+// COMMENT ON the table and its columns for those with a description, when
+// the model stores descriptions in the database.
+QString tableComments(PMTableBase* table);
+
 // A text as an SQL literal: numbers and quoted texts as given.
 QString literal(QString const& value);
 

@@ -67,7 +67,10 @@ PostgreSQLTable::~PostgreSQLTable() = default;
 PMColumn* PostgreSQLTable::getNewColumn() { return newColumn(this); }
 PMIndex* PostgreSQLTable::getNewIndex() { return newIndex(this); }
 PMKey* PostgreSQLTable::getNewKey() { return newKey(this); }
-QString PostgreSQLTable::getSQLCreate(bool) { return SQLText::createTable(this, dialect); }
+QString PostgreSQLTable::getSQLCreate(bool)
+{
+    return SQLText::createTable(this, dialect) + SQLText::tableComments(this);
+}
 QString PostgreSQLTable::getSQLDrop(bool) { return SQLText::dropTable(this, dialect); }
 
 PostgreSQLTableDerived::PostgreSQLTableDerived(QPoint const& point, PMModel* model)
@@ -78,7 +81,10 @@ PostgreSQLTableDerived::~PostgreSQLTableDerived() = default;
 PMColumn* PostgreSQLTableDerived::getNewColumn() { return newColumn(this); }
 PMIndex* PostgreSQLTableDerived::getNewIndex() { return newIndex(this); }
 PMKey* PostgreSQLTableDerived::getNewKey() { return newKey(this); }
-QString PostgreSQLTableDerived::getSQLCreate(bool) { return SQLText::createTable(this, dialect); }
+QString PostgreSQLTableDerived::getSQLCreate(bool)
+{
+    return SQLText::createTable(this, dialect) + SQLText::tableComments(this);
+}
 QString PostgreSQLTableDerived::getSQLDrop(bool) { return SQLText::dropTable(this, dialect); }
 
 PostgreSQLKey::PostgreSQLKey(PMTableBase* table) : PMKey(table) {}

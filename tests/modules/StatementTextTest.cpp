@@ -526,3 +526,29 @@ TEST(StatementText, DerivedTablesInheritTheirParentsInPostgreSQLOnly)
                                                                   : QStringLiteral("DROP TABLE IF EXISTS Dog;\n"));
     }
 }
+
+TEST(StatementText, DescriptionsBecomeCommentsInPostgreSQLWhenTheModelStoresThem)
+{
+    Modules modules;
+    struct Case {
+        QString module;
+        bool store;
+        char const* comments;
+    };
+    Case const cases[] = {
+        {postgresql, true,
+         "COMMENT ON TABLE t IS 'People''s orders';\n\nCOMMENT ON COLUMN t.\"Total\" IS 'Sum';\n\n"},
+        {postgresql, false, ""},
+        {sqlite, true, ""},
+    };
+    for (Case const& c : cases) {
+        Project project(c.module);
+        project.model->setScriptCreateComments(c.store);
+        PMTableNormal* table = addTable(project.model, QStringLiteral("t"), {{"id", "integer"}, {"Total", "integer"}});
+        table->setDescription(QStringLiteral(" People's orders "));
+        table->getColumn(QStringLiteral("Total"))->setDescription(QStringLiteral("Sum"));
+        QString const text = table->getSQLCreate(false);
+        EXPECT_EQ(text.mid(text.indexOf(QStringLiteral(";\n")) + 3), QString::fromLatin1(c.comments))
+            << c.module.toStdString() << " " << c.store;
+    }
+}
