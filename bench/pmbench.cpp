@@ -212,6 +212,7 @@ int run(char const* step, QString const& file)
             }
         }
         report("include", objects, timer);
+        timer.restart();
         qint64 messages = 0;
         QObject::connect(model, &PMModel::signalMessageGeneration, [&messages] { ++messages; });
         QString const script = model->getSQLScript();
