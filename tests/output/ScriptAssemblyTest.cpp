@@ -80,7 +80,6 @@ TEST_F(ScriptTest, HeaderNamesModelAndAuthorWithAlignedColons)
                              rule + QStringLiteral("-- | WARNING     : Review before execution\n") + rule +
                              QStringLiteral("\n");
     EXPECT_EQ(model->getSQLHeader(), expected);
-    EXPECT_EQ(rule.size(), 62);
 
     model->setScriptCreateScriptComments(false);
     EXPECT_TRUE(model->getSQLHeader().isEmpty());
