@@ -5,10 +5,12 @@
 //   pmbench load FILE         read the file
 //   pmbench save FILE         read the file and save it again
 //   pmbench validate FILE     read the file and validate it at level High
+//   pmbench script FILE       read the file and make its SQL script, every object included
 
 #include "MVCContainer.h"
 #include "PMColumn.h"
 #include "PMDomain.h"
+#include "PMFunction.h"
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
 #include "PMInherit.h"
@@ -16,8 +18,12 @@
 #include "PMRefExpression.h"
 #include "PMReference.h"
 #include "PMModelDocument.h"
+#include "PMProcedure.h"
+#include "PMSequence.h"
 #include "PMTableDerived.h"
 #include "PMTableNormal.h"
+#include "PMTrigger.h"
+#include "PMView.h"
 #include "SQLiteModel.h"
 #include "SQLiteModelFactory.h"
 #include "PostgreSQLModelFactory.h"
@@ -190,6 +196,30 @@ int run(char const* step, QString const& file)
             return 1;
         }
         report("save", objects, timer);
+    } else if (std::strcmp(step, "script") == 0) {
+        timer.restart();
+        QMetaObject const* const kinds[] = {
+            &PMTableNormal::staticMetaObject, &PMTableDerived::staticMetaObject, &PMView::staticMetaObject,
+            &PMReference::staticMetaObject,   &PMSequence::staticMetaObject,     &PMDomain::staticMetaObject,
+            &PMProcedure::staticMetaObject,   &PMFunction::staticMetaObject,     &PMTrigger::staticMetaObject,
+        };
+        for (MVCModel* object : model->getModels(QString(), QString(), QString(), -1)) {
+            for (QMetaObject const* kind : kinds) {
+                if (object->metaObject()->inherits(kind)) {
+                    object->setCreateSQLDrop(true);
+                    object->setCreateSQLCreate(true);
+                    break;
+                }
+            }
+        }
+        report("include", objects, timer);
+        timer.restart();
+        qint64 messages = 0;
+        QObject::connect(model, &PMModel::signalMessageGeneration, [&messages] { ++messages; });
+        QString const script = model->getSQLScript();
+        report("script", objects, timer);
+        std::printf("%-9s %8lld bytes, %lld messages\n", "script", static_cast<long long>(script.toUtf8().size()),
+                    static_cast<long long>(messages));
     } else if (validate) {
         timer.restart();
         qint64 findings = 0;
@@ -215,8 +245,9 @@ int main(int argc, char** argv)
     PMModelDocument::registerModule(&postgresql);
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
         return generate(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate")))
+    if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate") ||
+                      !std::strcmp(argv[1], "script")))
         return run(argv[1], QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE\n");
+    std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE | script FILE\n");
     return 2;
 }

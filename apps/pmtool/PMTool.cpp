@@ -2,7 +2,16 @@
 
 #include "MVCContainer.h"
 #include "PMModel.h"
+#include "PMDomain.h"
+#include "PMFunction.h"
 #include "PMModelDocument.h"
+#include "PMProcedure.h"
+#include "PMReference.h"
+#include "PMSequence.h"
+#include "PMTableDerived.h"
+#include "PMTableNormal.h"
+#include "PMTrigger.h"
+#include "PMView.h"
 #include "PostgreSQLModelFactory.h"
 #include "SQLiteModelFactory.h"
 
@@ -55,6 +64,15 @@ void printLine(QString const& text)
     pendingOutput += '\n';
     if (pendingOutput.size() >= 64 * 1024)
         flushOutput();
+}
+
+// Text as it stands, without a line feed added.
+void printText(QString const& text)
+{
+    if (outputError != 0)
+        return;
+    pendingOutput += text.toUtf8();
+    flushOutput();
 }
 
 void printMessage(QString const& text)
@@ -277,6 +295,12 @@ Command const commands[] = {
      "Checks the model and prints one finding a line: SEVERITY<TAB>path<TAB>text.\n"
      "  --level L     the validation level: Low, Medium or High (default)",
      "0 no error found, 1 an error found, 2 failure", {QStringLiteral("--level")}},
+    {"sql", "FILE [--create-only] [--no-script-comments]", "the SQL script that drops and creates the database",
+     "Prints the model's SQL script, every object included: the comment header, the drop part and the\n"
+     "create part. Progress messages go to standard error as SEVERITY: text.\n"
+     "  --create-only          no drop part\n"
+     "  --no-script-comments   no comment header and no section banners",
+     "0 done, 2 failure", {}},
 };
 
 Command const* findCommand(QString const& name)
@@ -366,6 +390,8 @@ int PMTool::run(QStringList const& arguments)
             return doInfo(rest);
         if (command == QLatin1String("resave"))
             return doResave(rest);
+        if (command == QLatin1String("sql"))
+            return doSql(rest);
         return doValidate(rest);
     };
     int code = dispatch();
@@ -541,6 +567,68 @@ int PMTool::doValidate(QStringList const& arguments)
 
     model->doValidateAll();
     return errors > 0 ? ExitFindings : ExitOk;
+}
+
+int PMTool::doSql(QStringList const& arguments)
+{
+    // The two switches take no value: taken out before the options are parsed.
+    QStringList rest;
+    bool createOnly = false;
+    bool noComments = false;
+    bool optionsDone = false;
+    for (QString const& argument : arguments) {
+        if (!optionsDone && argument == QLatin1String("--create-only")) {
+            createOnly = true;
+            continue;
+        }
+        if (!optionsDone && argument == QLatin1String("--no-script-comments")) {
+            noComments = true;
+            continue;
+        }
+        if (argument == QLatin1String("--"))
+            optionsDone = true;
+        rest << argument;
+    }
+    Arguments parsed;
+    QString problem;
+    if (!parseArguments(rest, {}, &parsed, &problem))
+        return doUsageError(problem);
+    if (parsed.positional.size() != 1)
+        return doUsageError(QStringLiteral("sql: give exactly one model file"));
+    PMModel* model = doOpen(parsed.positional.first());
+    if (!model)
+        return ExitFailure;
+
+    // Every object of the kinds the script lists is ticked, as in the
+    // create-database dialog with all boxes checked.
+    QMetaObject const* const scriptKinds[] = {
+        &PMTableNormal::staticMetaObject, &PMTableDerived::staticMetaObject, &PMView::staticMetaObject,
+        &PMReference::staticMetaObject,   &PMSequence::staticMetaObject,     &PMDomain::staticMetaObject,
+        &PMProcedure::staticMetaObject,   &PMFunction::staticMetaObject,     &PMTrigger::staticMetaObject,
+    };
+    for (MVCModel* object : model->getModels(QString(), QString(), QString(), -1)) {
+        QMetaObject const* meta = object->metaObject();
+        for (QMetaObject const* kind : scriptKinds) {
+            if (meta->inherits(kind)) {
+                object->setCreateSQLDrop(!createOnly);
+                object->setCreateSQLCreate(true);
+                break;
+            }
+        }
+    }
+    if (noComments)
+        model->setScriptCreateScriptComments(false);
+
+    QObject receiver;
+    auto progress = [](QString const& severity, QString const& message) {
+        writeTo(stderr, severity + QStringLiteral(": ") + message);
+    };
+    QObject::connect(model, &PMModel::signalMessageGeneration, &receiver, progress);
+    QObject::connect(model, &MVCModel::signalMessageGeneral, &receiver, progress);
+
+    QString const script = model->getSQLScript();
+    printText(script);
+    return ExitOk;
 }
 
 PMModel* PMTool::doOpen(QString const& fileName, int level, bool* newerFormat)

@@ -27,6 +27,7 @@ private:
     int doInfo(QStringList const& arguments);
     int doResave(QStringList const& arguments);
     int doValidate(QStringList const& arguments);
+    int doSql(QStringList const& arguments);
 
     int doUsageError(QString const& problem);
     int doFail(QString const& message);

@@ -160,6 +160,38 @@ public:
     // the model's signalMessageValidateAll.
     void doValidateAll();
 
+    // The SQL script: the comment header, the drop part and the create part.
+    // A part joins kind sections in a fixed order (a kind the grammar lacks
+    // gets none); a section joins the texts of the model's direct children of
+    // its kind whose include flag for that part is set, in child order, and
+    // sends its progress through signalMessageGeneration.
+    virtual QString getSQLHeader();
+    QString getSQLDrop(bool forScript) override;
+    QString getSQLCreate(bool forScript) override;
+    virtual QString getSQLDropReferences(ModelList& list);
+    virtual QString getSQLDropTables(ModelList& list);
+    virtual QString getSQLDropTablesDerived(ModelList& list);
+    virtual QString getSQLDropViews(ModelList& list);
+    virtual QString getSQLDropSequences(ModelList& list);
+    virtual QString getSQLDropProcedures(ModelList& list);
+    virtual QString getSQLDropFunctions(ModelList& list);
+    virtual QString getSQLDropTriggers(ModelList& list);
+    virtual QString getSQLDropDomains(ModelList& list);
+    virtual QString getSQLCreateDomains(ModelList& list);
+    virtual QString getSQLCreateTables(ModelList& list);
+    virtual QString getSQLCreateTablesDerived(ModelList& list);
+    virtual QString getSQLCreateReferences(ModelList& list);
+    virtual QString getSQLCreateViews(ModelList& list);
+    virtual QString getSQLCreateSequences(ModelList& list);
+    virtual QString getSQLCreateProcedures(ModelList& list);
+    virtual QString getSQLCreateFunctions(ModelList& list);
+    virtual QString getSQLCreateTriggers(ModelList& list);
+    // The script once the objects' include flags and the options are set:
+    // announces start and end on signalMessageGeneral, keeps the create
+    // option CreateScriptRunning on meanwhile, and joins header, drop part
+    // and create part. Never a null text.
+    virtual QString getSQLScript();
+
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
     bool doLoad(QDomElement* element) override;
@@ -195,6 +227,10 @@ protected:
     void setFeatures(unsigned int bits) { features = bits; }
 
 private:
+    // One section of the script: the banner before the first object when
+    // script comments are on, then each object's drop or create text; a
+    // non-null message is sent first, and each object's name after it.
+    QString getSQLSection(ModelList const& list, bool drop, QString const& title, QString const& message);
     MVCContainer* getFolder(MVCContainer*& folder, QString const& caption);
     void doApplyStoredValidations();
 
