@@ -12,6 +12,9 @@ VTLPropertySheet::VTLPropertySheet(int rows, QWidget* parent, QString const& lab
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(false);
     setSortingEnabled(false);
+    setWordWrap(false);
+    // The value widgets take the focus, the sheet shows no current cell.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 VTLPropertySheet::~VTLPropertySheet() = default;
@@ -33,6 +36,7 @@ QString VTLPropertySheet::getWidthKey(QString const& className, int column)
 
 void VTLPropertySheet::doReadWidths(QString const& className)
 {
+    resizeColumnToContents(0);
     for (int column = 0; column < 2; ++column)
         setColumnWidth(column, VTLSettings::readNumEntry(getWidthKey(className, column), columnWidth(column)));
 }

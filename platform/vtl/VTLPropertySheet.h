@@ -20,8 +20,8 @@ public:
 
     // "/Vantorel/" + className + "/Col" + column + "/Width".
     static QString getWidthKey(QString const& className, int column);
-    // Sets the widths of columns 0 and 1 from the settings; a missing key
-    // keeps the column's current width.
+    // Fits column 0 to its labels, then sets the widths of columns 0 and 1
+    // from the settings; a missing key keeps the column's width.
     void doReadWidths(QString const& className);
     // Stores the current widths of columns 0 and 1.
     void doWriteWidths(QString const& className) const;

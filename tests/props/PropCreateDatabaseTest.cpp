@@ -160,7 +160,9 @@ TEST_F(PropCreateDatabaseTest, ColumnWidthsAreStoredUnderThePagesClassName)
         PMPropCreateDatabase page(nullptr, &model);
         defaults[0] = page.getTable()->columnWidth(0);
         defaults[1] = page.getTable()->columnWidth(1);
-        EXPECT_GT(defaults[0], 0);
+        // Without stored widths the labels are shown whole.
+        QString const longest = QStringLiteral("Include FK outside table definition");
+        EXPECT_GE(defaults[0], page.getTable()->fontMetrics().horizontalAdvance(longest));
     }
     // Closing a page without stored widths stores the widths it had.
     VTLSettings::reset();
