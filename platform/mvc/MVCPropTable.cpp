@@ -97,7 +97,10 @@ void MVCPropTable::doTableSet()
     ModelList const objects = getObjects();
     listRows.reserve(objects.size());
     for (MVCModel* object : objects)
-        doRowAppend(object, false);
+        listRows.append(object);
+    ptable->setRowCount(int(objects.size()));
+    for (int row = 0; row < objects.size(); ++row)
+        doRowSet(row, objects.at(row));
     --nFilling;
     doStabalize();
 }
