@@ -1,0 +1,94 @@
+#include "VTLReport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class ReportTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+
+    void SetUp() override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+};
+
+TEST_F(ReportTest, BeginFailsWithoutAPrinterOrAWritableOutput)
+{
+    VTLReport none(nullptr);
+    EXPECT_FALSE(none.Begin());
+    none.PrintLine(QStringLiteral("ignored"), true, false);
+    none.End();
+
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/dir/report.pdf")));
+    VTLReport report(&printer);
+    EXPECT_FALSE(report.Begin());
+    EXPECT_EQ(report.getPageNumber(), 0);
+}
+
+TEST_F(ReportTest, LinesMoveTheCursorAndBreakPages)
+{
+    VTLReport report(&printer);
+    report.setMarginTop(20);
+    report.setMarginLeft(10);
+    ASSERT_TRUE(report.Begin());
+    EXPECT_FALSE(report.Begin()); // already printing
+    QPoint const top = report.getCursor();
+    EXPECT_GT(top.y(), 0);
+    EXPECT_GT(top.x(), 0);
+
+    report.PrintLine(QStringLiteral("Label"), false, false);
+    EXPECT_EQ(report.getCursor().y(), top.y());
+    EXPECT_GT(report.getCursor().x(), top.x());
+    report.PrintLine(QStringLiteral(" value"), true, false);
+    int const lineHeight = report.getCursor().y() - top.y();
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_EQ(report.getCursor().x(), top.x());
+
+    // A wrapped long text takes several lines.
+    report.PrintLine(QString(2000, QLatin1Char('w')).replace(QStringLiteral("wwwww"), QStringLiteral("word ")), true,
+                     true);
+    EXPECT_GT(report.getCursor().y() - top.y(), 3 * lineHeight);
+
+    for (int i = 0; i < 200; ++i)
+        report.PrintLine(QStringLiteral("line %1").arg(i), true, false);
+    EXPECT_GE(report.getPageNumber(), 2);
+    report.End();
+    EXPECT_FALSE(report.isActive());
+    EXPECT_GT(QFile(printer.outputFileName()).size(), 0);
+}
+
+TEST_F(ReportTest, HtmlStartsOnANewPageAndRunsOverPages)
+{
+    QPixmap picture(40, 20);
+    picture.fill(Qt::green);
+    VTLReport::setPixmap(QStringLiteral("pics/preview.png"), picture);
+    VTLReport report(&printer);
+    ASSERT_TRUE(report.Begin());
+    report.printHTML(QStringLiteral("<h1>Summary</h1><img src=\"pics/preview.png\">"), true, true);
+    EXPECT_EQ(report.getPageNumber(), 1); // at the top: no new page
+    int const afterFirst = report.getCursor().y();
+    report.printHTML(QStringLiteral("<p>second</p>"), true, true);
+    EXPECT_EQ(report.getPageNumber(), 2);
+    EXPECT_LT(report.getCursor().y(), afterFirst + 1000);
+
+    QString rows;
+    for (int i = 0; i < 300; ++i)
+        rows += QStringLiteral("<p>row %1</p>").arg(i);
+    report.printHTML(rows, false, true);
+    EXPECT_GE(report.getPageNumber(), 4);
+    report.drawPixmap(picture);
+    report.End();
+}
+
+} // namespace
