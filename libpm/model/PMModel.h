@@ -191,6 +191,10 @@ public:
     // option CreateScriptRunning on meanwhile, and joins header, drop part
     // and create part. Never a null text.
     virtual QString getSQLScript();
+    // Asks in a modal dialog which objects to drop and create and which
+    // script options hold, then answers getSQLScript(). A null text after
+    // Cancel, which changes nothing.
+    virtual QString getSQL();
 
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
