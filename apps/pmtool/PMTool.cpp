@@ -87,6 +87,24 @@ struct Arguments {
     QHash<QString, QString> options;
 };
 
+// The arguments without the switches that take no value (before a "--"),
+// and which of those switches were given.
+QStringList takeSwitches(QStringList const& arguments, QStringList const& switches, QStringList* given)
+{
+    QStringList rest;
+    bool optionsDone = false;
+    for (QString const& argument : arguments) {
+        if (!optionsDone && switches.contains(argument)) {
+            given->append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--"))
+            optionsDone = true;
+        rest << argument;
+    }
+    return rest;
+}
+
 bool parseArguments(QStringList const& arguments, QStringList const& valueOptions, Arguments* parsed,
                     QString* problem)
 {
@@ -490,19 +508,9 @@ int PMTool::doInfo(QStringList const& arguments)
 
 int PMTool::doResave(QStringList const& arguments)
 {
-    // "--force" takes no value: taken out before the options are parsed.
-    QStringList rest;
-    bool force = false;
-    bool optionsDone = false;
-    for (QString const& argument : arguments) {
-        if (!optionsDone && argument == QLatin1String("--force")) {
-            force = true;
-            continue;
-        }
-        if (argument == QLatin1String("--"))
-            optionsDone = true;
-        rest << argument;
-    }
+    QStringList given;
+    QStringList const rest = takeSwitches(arguments, {QStringLiteral("--force")}, &given);
+    bool const force = !given.isEmpty();
     Arguments parsed;
     QString problem;
     if (!parseArguments(rest, {QStringLiteral("-o")}, &parsed, &problem))
@@ -571,24 +579,11 @@ int PMTool::doValidate(QStringList const& arguments)
 
 int PMTool::doSql(QStringList const& arguments)
 {
-    // The two switches take no value: taken out before the options are parsed.
-    QStringList rest;
-    bool createOnly = false;
-    bool noComments = false;
-    bool optionsDone = false;
-    for (QString const& argument : arguments) {
-        if (!optionsDone && argument == QLatin1String("--create-only")) {
-            createOnly = true;
-            continue;
-        }
-        if (!optionsDone && argument == QLatin1String("--no-script-comments")) {
-            noComments = true;
-            continue;
-        }
-        if (argument == QLatin1String("--"))
-            optionsDone = true;
-        rest << argument;
-    }
+    QStringList given;
+    QStringList const rest =
+        takeSwitches(arguments, {QStringLiteral("--create-only"), QStringLiteral("--no-script-comments")}, &given);
+    bool const createOnly = given.contains(QLatin1String("--create-only"));
+    bool const noComments = given.contains(QLatin1String("--no-script-comments"));
     Arguments parsed;
     QString problem;
     if (!parseArguments(rest, {}, &parsed, &problem))

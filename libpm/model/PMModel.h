@@ -229,6 +229,15 @@ Q_SIGNALS:
 protected:
     // A module's features replace those of the grammar.
     void setFeatures(unsigned int bits) { features = bits; }
+    // A factory's new object (when there is one), listed under its folder of
+    // the object tree.
+    template <typename T>
+    static T* doListUnder(T* object, MVCContainer* folder)
+    {
+        if (object)
+            object->setListViewItem(folder->getListViewItem());
+        return object;
+    }
 
 private:
     // One section of the script: the banner before the first object when

@@ -92,63 +92,45 @@ QString PostgreSQLModel::getQuotedIdentifier(QString const& name) const
 
 PMTableNormal* PostgreSQLModel::getNewTable(QPoint const& point)
 {
-    auto* table = new PostgreSQLTable(point, this);
-    table->setListViewItem(getFolderTables()->getListViewItem());
-    return table;
+    return doListUnder(new PostgreSQLTable(point, this), getFolderTables());
 }
 
 PMTableDerived* PostgreSQLModel::getNewTableDerived(QPoint const& point)
 {
-    auto* table = new PostgreSQLTableDerived(point, this);
-    table->setListViewItem(getFolderTables()->getListViewItem());
-    return table;
+    return doListUnder(new PostgreSQLTableDerived(point, this), getFolderTables());
 }
 
 PMReference* PostgreSQLModel::getNewReference(QPoint const& point)
 {
-    auto* reference = new PostgreSQLReference(point, this);
-    reference->setListViewItem(getFolderReferences()->getListViewItem());
-    return reference;
+    return doListUnder(new PostgreSQLReference(point, this), getFolderReferences());
 }
 
 PMView* PostgreSQLModel::getNewView(QPoint const& point)
 {
-    auto* view = new PostgreSQLView(point, this);
-    view->setListViewItem(getFolderViews()->getListViewItem());
-    return view;
+    return doListUnder(new PostgreSQLView(point, this), getFolderViews());
 }
 
 PMDomain* PostgreSQLModel::getNewDomain()
 {
-    auto* domain = new PostgreSQLDomain(this);
-    domain->setListViewItem(getFolderDomains()->getListViewItem());
-    return domain;
+    return doListUnder(new PostgreSQLDomain(this), getFolderDomains());
 }
 
 PMTrigger* PostgreSQLModel::getNewTrigger()
 {
-    auto* trigger = new PostgreSQLTrigger(this);
-    trigger->setListViewItem(getFolderTriggers()->getListViewItem());
-    return trigger;
+    return doListUnder(new PostgreSQLTrigger(this), getFolderTriggers());
 }
 
 PMProcedure* PostgreSQLModel::getNewProcedure()
 {
-    auto* procedure = new PostgreSQLProcedure(this);
-    procedure->setListViewItem(getFolderProcedures()->getListViewItem());
-    return procedure;
+    return doListUnder(new PostgreSQLProcedure(this), getFolderProcedures());
 }
 
 PMFunction* PostgreSQLModel::getNewFunction()
 {
-    auto* function = new PostgreSQLFunction(this);
-    function->setListViewItem(getFolderFunctions()->getListViewItem());
-    return function;
+    return doListUnder(new PostgreSQLFunction(this), getFolderFunctions());
 }
 
 PMSequence* PostgreSQLModel::getNewSequence()
 {
-    auto* sequence = new PostgreSQLSequence(this);
-    sequence->setListViewItem(getFolderSequences()->getListViewItem());
-    return sequence;
+    return doListUnder(new PostgreSQLSequence(this), getFolderSequences());
 }

@@ -96,44 +96,32 @@ QString SQLiteModel::getQuotedIdentifier(QString const& name) const
 
 PMTableNormal* SQLiteModel::getNewTable(QPoint const& point)
 {
-    auto* table = new SQLiteTable(point, this);
-    table->setListViewItem(getFolderTables()->getListViewItem());
-    return table;
+    return doListUnder(new SQLiteTable(point, this), getFolderTables());
 }
 
 PMTableDerived* SQLiteModel::getNewTableDerived(QPoint const& point)
 {
-    auto* table = new SQLiteTableDerived(point, this);
-    table->setListViewItem(getFolderTables()->getListViewItem());
-    return table;
+    return doListUnder(new SQLiteTableDerived(point, this), getFolderTables());
 }
 
 PMReference* SQLiteModel::getNewReference(QPoint const& point)
 {
-    auto* reference = new SQLiteReference(point, this);
-    reference->setListViewItem(getFolderReferences()->getListViewItem());
-    return reference;
+    return doListUnder(new SQLiteReference(point, this), getFolderReferences());
 }
 
 PMView* SQLiteModel::getNewView(QPoint const& point)
 {
-    auto* view = new SQLiteView(point, this);
-    view->setListViewItem(getFolderViews()->getListViewItem());
-    return view;
+    return doListUnder(new SQLiteView(point, this), getFolderViews());
 }
 
 PMDomain* SQLiteModel::getNewDomain()
 {
-    auto* domain = new SQLiteDomain(this);
-    domain->setListViewItem(getFolderDomains()->getListViewItem());
-    return domain;
+    return doListUnder(new SQLiteDomain(this), getFolderDomains());
 }
 
 PMTrigger* SQLiteModel::getNewTrigger()
 {
-    auto* trigger = new SQLiteTrigger(this);
-    trigger->setListViewItem(getFolderTriggers()->getListViewItem());
-    return trigger;
+    return doListUnder(new SQLiteTrigger(this), getFolderTriggers());
 }
 
 PMProcedure* SQLiteModel::getNewProcedure()

@@ -79,33 +79,25 @@ char const** TestModel::getDefaultKeywords()
     return keywords;
 }
 
-template <typename T>
-T* TestModel::listed(T* object, MVCContainer* (PMModel::*folder)())
-{
-    if (object)
-        object->setListViewItem((this->*folder)()->getListViewItem());
-    return object;
-}
-
 PMTableNormal* TestModel::getNewTable(QPoint const& point)
 {
     if (nullKinds.contains(QStringLiteral("PMTableNormal")))
         return nullptr;
-    return listed<PMTableNormal>(new TestTable(point, this), &PMModel::getFolderTables);
+    return doListUnder<PMTableNormal>(new TestTable(point, this), getFolderTables());
 }
 
 PMTableDerived* TestModel::getNewTableDerived(QPoint const& point)
 {
     if (nullKinds.contains(QStringLiteral("PMTableDerived")))
         return nullptr;
-    return listed<PMTableDerived>(new TestTableDerived(point, this), &PMModel::getFolderTables);
+    return doListUnder<PMTableDerived>(new TestTableDerived(point, this), getFolderTables());
 }
 
 PMView* TestModel::getNewView(QPoint const& point)
 {
     if (nullKinds.contains(QStringLiteral("PMView")))
         return nullptr;
-    return listed<PMView>(new TestView(point, this), &PMModel::getFolderViews);
+    return doListUnder<PMView>(new TestView(point, this), getFolderViews());
 }
 
 PMReference* TestModel::getNewReference(QPoint const& point)
@@ -115,42 +107,42 @@ PMReference* TestModel::getNewReference(QPoint const& point)
     auto* reference = new PMReference(point, this, nullptr);
     if (referenceOID > 0)
         reference->setOID(referenceOID);
-    return listed(reference, &PMModel::getFolderReferences);
+    return doListUnder(reference, getFolderReferences());
 }
 
 PMProcedure* TestModel::getNewProcedure()
 {
     if (nullKinds.contains(QStringLiteral("PMProcedure")))
         return nullptr;
-    return listed(new PMProcedure(this), &PMModel::getFolderProcedures);
+    return doListUnder(new PMProcedure(this), getFolderProcedures());
 }
 
 PMFunction* TestModel::getNewFunction()
 {
     if (nullKinds.contains(QStringLiteral("PMFunction")))
         return nullptr;
-    return listed(new PMFunction(this), &PMModel::getFolderFunctions);
+    return doListUnder(new PMFunction(this), getFolderFunctions());
 }
 
 PMDomain* TestModel::getNewDomain()
 {
     if (nullKinds.contains(QStringLiteral("PMDomain")))
         return nullptr;
-    return listed<PMDomain>(new TestDomain(this), &PMModel::getFolderDomains);
+    return doListUnder<PMDomain>(new TestDomain(this), getFolderDomains());
 }
 
 PMSequence* TestModel::getNewSequence()
 {
     if (nullKinds.contains(QStringLiteral("PMSequence")))
         return nullptr;
-    return listed(new PMSequence(this), &PMModel::getFolderSequences);
+    return doListUnder(new PMSequence(this), getFolderSequences());
 }
 
 PMTrigger* TestModel::getNewTrigger()
 {
     if (nullKinds.contains(QStringLiteral("PMTrigger")))
         return PMModel::getNewTrigger();
-    return listed(new PMTrigger(this), &PMModel::getFolderTriggers);
+    return doListUnder(new PMTrigger(this), getFolderTriggers());
 }
 
 void TestModel::addType(QString const& name, QString const& alias, QString const& syntax)

@@ -99,11 +99,6 @@ public:
     // fixed and upper-case groups, an alias, a trailing group, a type
     // without arguments.
     void addTestGrammar();
-
-private:
-    // The object (when there is one) listed under the folder's tree item.
-    template <typename T>
-    T* listed(T* object, MVCContainer* (PMModel::*folder)());
 };
 
 namespace testcommon {

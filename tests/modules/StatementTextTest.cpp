@@ -28,22 +28,22 @@ namespace {
 QString const sqlite = QStringLiteral("sqlite");
 QString const postgresql = QStringLiteral("postgresql");
 
-struct ColumnSpec {
+struct ColumnDef {
     char const* name;
     char const* type;
     char const* length = nullptr;
 };
 
-PMTableNormal* addTable(PMModel* model, QString const& name, std::initializer_list<ColumnSpec> columns)
+PMTableNormal* addTable(PMModel* model, QString const& name, std::initializer_list<ColumnDef> columns)
 {
     PMTableNormal* table = model->getNewTable(QPoint(0, 0));
     table->setName(name);
-    for (ColumnSpec const& spec : columns) {
+    for (ColumnDef const& def : columns) {
         PMColumn* column = table->getNewColumn();
-        column->setName(QString::fromUtf8(spec.name));
-        column->setDataType(QString::fromLatin1(spec.type));
-        if (spec.length)
-            column->setLength(QString::fromLatin1(spec.length));
+        column->setName(QString::fromUtf8(def.name));
+        column->setDataType(QString::fromLatin1(def.type));
+        if (def.length)
+            column->setLength(QString::fromLatin1(def.length));
     }
     return table;
 }
