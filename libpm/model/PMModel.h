@@ -4,6 +4,9 @@
 #include "DDiagram.h"
 #include "MVCContainer.h"
 #include "PMFlags.h"
+#include "PMObjectType.h"
+
+#include <QMap>
 
 #include <QStringList>
 
@@ -21,6 +24,7 @@ class PMTableDerived;
 class PMTableNormal;
 class PMTrigger;
 class PMView;
+class QTODBCConnection;
 
 // The physical model document: one database design with its diagram of
 // tables, views, reference and inheritance lines and its non-graphical
@@ -214,7 +218,39 @@ public:
 
     Private* getPrivate() const { return d; }
 
+    // Catalogue name readers: the names of one kind's objects in a live
+    // database, qualified as catalogue, schema and name (N, S.N, C.S.N,
+    // C..N), in catalogue order. The base reads tables, views and procedures
+    // from the ODBC catalogue; a database module reads the other kinds.
+    virtual QStringList getTableNames(QTODBCConnection* connection);
+    virtual QStringList getViewNames(QTODBCConnection* connection);
+    virtual QStringList getProcedureNames(QTODBCConnection* connection);
+    virtual QStringList getFunctionNames(QTODBCConnection* connection);
+    virtual QStringList getSequenceNames(QTODBCConnection* connection);
+    virtual QStringList getTriggerNames(QTODBCConnection* connection);
+    virtual QStringList getDomainNames(QTODBCConnection* connection);
+    // The reader of a kind (0 to 6); the empty list for any other value.
+    QStringList getNames(ObjectType kind, QTODBCConnection* connection);
+
+    // Rebuilds the foreign keys of the named tables from the foreign-key
+    // catalogue; the hook reads further properties of one key.
+    virtual bool doLoadReferences(QTODBCConnection* connection, QStringList const& names);
+    virtual bool doLoadReferencesOptions(QTODBCConnection* connection, PMReference* reference, QString& schema,
+                                         QString& table, QString& parentSchema, QString& parentTable);
+
+    // The chosen names by kind, read by the control thread while a run lasts.
+    QMap<ObjectType, QStringList>* getObjectsListForReverse();
+    // A run has started and its control thread has not yet ended.
+    bool isReverseRunning() const;
+
 public Q_SLOTS:
+    // Reads the chosen objects of the live database of the model's project
+    // (its Qt parent, an SQLConnection) in the background, after asking in a
+    // dialog which objects to read. True when a run was started.
+    bool slotReverseEngineer();
+    // The same with the names chosen by the caller instead of the dialog,
+    // for hosts without a window; a kind that is absent reads nothing.
+    bool slotReverseEngineer(QMap<ObjectType, QStringList> const& chosen);
     bool cancel();
 
 Q_SIGNALS:
@@ -225,8 +261,13 @@ Q_SIGNALS:
     void signalOutputGenerationClear();
     void signalOutputGenerationShow();
     void signalMessageImport(QString stringSeverity, QString stringMessage);
+    // A reverse engineering has ended, completed or halted, and its control
+    // thread with it; sent once per run.
+    void signalReverseEngineerFinished(bool halted);
 
 protected:
+    // The events of a reverse engineering (types 1124 to 1132).
+    void customEvent(QEvent* event) override;
     // A module's features replace those of the grammar.
     void setFeatures(unsigned int bits) { features = bits; }
     // A factory's new object (when there is one), listed under its folder of

@@ -1,26 +1,43 @@
 #pragma once
 
 #include "PMExport.h"
+#include "PMObjectType.h"
 
 #include <QMutex>
 #include <QThread>
 
-// The control thread of a running reverse engineering.
+class PMThreadReverse;
+
+// The control thread of a reverse engineering: walks the kinds in a fixed
+// order and, for each kind the model requests, runs one reader thread. It
+// touches no model object; it only reads the model's kind-to-names map.
 class PM_EXPORT PMThreadControl : public QThread {
     Q_OBJECT
 
 public:
-    explicit PMThreadControl(QObject* parent = nullptr);
+    explicit PMThreadControl(QObject* model);
     ~PMThreadControl() override;
 
-    // Asks the thread to finish; it ends at its next step.
+    // Kinds 0 to 6 request that kind, 7 the end of the run; other values do
+    // nothing. GUI thread.
+    void go(ObjectType kind);
+    // Resets the flags and starts the thread; a stop() after this call is
+    // never lost. GUI thread.
+    void startRun();
+    // Stops the run: the reader is stopped and deleted, and the posted
+    // events are delivered meanwhile. GUI thread.
     void stop();
-    bool isStopped() const;
 
 protected:
     void run() override;
 
 private:
-    mutable QMutex mutex;
-    bool bStopped = false;
+    void reverseObjects(ObjectType kind);
+
+    QObject* pmodel = nullptr;
+    QMutex mutex;
+    bool stopped = false;
+    bool finish = false;
+    bool idle[7] = {true, true, true, true, true, true, true};
+    PMThreadReverse* preader = nullptr;
 };

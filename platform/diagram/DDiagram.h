@@ -48,6 +48,11 @@ public:
     void setProgressDialog(QProgressDialog* dialog) { pprogress = dialog; }
     void IncProgress();
 
+    // Set while a program fills the document (reverse engineering, a
+    // conversion), so that editors leave it alone.
+    bool isBusy() const { return bBusy; }
+    void setBusy(bool busy) { bBusy = busy; }
+
     DDiagramEditor* getDiagramEditor() const { return peditor.data(); }
     void setDiagramEditor(DDiagramEditor* editor) { peditor = editor; }
     DDiagramEditorCanvas* getEditorContainer() const;
@@ -120,6 +125,7 @@ private:
     QString stringAuthor;
     QPointer<QProgressDialog> pprogress;
     QPointer<DDiagramEditor> peditor;
+    bool bBusy = false;
     bool bSaveUsed = false;
     QDomElement elementSaveUsed;
     ModelList listSaveUsed;

@@ -22,6 +22,9 @@ public:
     // Rounds the surface up to whole pages.
     void ensurePages();
     DDiagram* getDiagram() const { return pdiagram.data(); }
+    // The zoom factor the canvas draws with (x and y alike).
+    double getZoom() const { return dZoom; }
+    void setZoom(double zoom) { dZoom = zoom; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +32,7 @@ protected:
 
 private:
     QPointer<DDiagram> pdiagram;
+    double dZoom = 1.0;
 };
 
 // The editor window of a diagram: the canvas in a scroll area.
