@@ -8,6 +8,7 @@
 #include <list>
 
 class PMModel;
+class QTODBCConnection;
 class QTreeWidgetItem;
 
 // What tells procedures, functions and triggers apart; everything else is
@@ -51,6 +52,9 @@ public:
     QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
     bool doLoad(QDomElement* element) override;
     using MVCModel::doLoad;
+    // Named from the catalogue: the object name part of the qualified name;
+    // a database module reads the definition.
+    virtual bool doLoad(QTODBCConnection* connection, QString const& name);
     using MVCModel::doSave;
     // Resolves the "Uses" paths read from the file.
     void doPostLoad(bool pastedOnly) override;

@@ -11,6 +11,7 @@
 
 class PMModel;
 class PMView;
+class QTODBCConnection;
 class QTreeWidgetItem;
 
 // An output column of a view: a name and two notes.
@@ -77,6 +78,9 @@ public:
     QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
     bool doLoad(QDomElement* element) override;
     using DRectangle::doLoad;
+    // Fills the view from the ODBC column catalogue: its name and a
+    // definition listing the columns; false when the catalogue call fails.
+    virtual bool doLoad(QTODBCConnection* connection, QString const& name);
     using DRectangle::doSave;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
 

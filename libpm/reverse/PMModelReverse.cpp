@@ -5,9 +5,6 @@
 #include <QPainter>
 #include <QProgressDialog>
 
-// The state of a reverse engineering belongs to this folder: the model's
-// record is torn down here, where the control thread is known.
-
 PMModel::Private::~Private()
 {
     if (pthreadControl) {
@@ -19,3 +16,22 @@ PMModel::Private::~Private()
     for (QProgressDialog* progress : pprogress)
         delete progress;
 }
+
+QStringList PMModel::getTableNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getViewNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getProcedureNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getFunctionNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getSequenceNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getTriggerNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getDomainNames(QTODBCConnection*) { return {}; }
+QStringList PMModel::getNames(ObjectType, QTODBCConnection*) { return {}; }
+bool PMModel::doLoadReferences(QTODBCConnection*, QStringList const&) { return true; }
+bool PMModel::doLoadReferencesOptions(QTODBCConnection*, PMReference*, QString&, QString&, QString&, QString&)
+{
+    return false;
+}
+QMap<ObjectType, QStringList>* PMModel::getObjectsListForReverse() { return nullptr; }
+bool PMModel::isReverseRunning() const { return false; }
+bool PMModel::slotReverseEngineer() { return false; }
+bool PMModel::slotReverseEngineer(QMap<ObjectType, QStringList> const&) { return false; }
+void PMModel::customEvent(QEvent* event) { DDiagram::customEvent(event); }

@@ -2,28 +2,27 @@
 
 #include <QMutexLocker>
 
-PMThreadControl::PMThreadControl(QObject* parent) : QThread(parent) {}
-
-PMThreadControl::~PMThreadControl()
-{
-    stop();
-    wait();
-}
+PMThreadControl::PMThreadControl(QObject* model) : pmodel(model) {}
+PMThreadControl::~PMThreadControl() { wait(); }
+void PMThreadControl::go(ObjectType) {}
+void PMThreadControl::startRun() {}
 
 void PMThreadControl::stop()
 {
     QMutexLocker lock(&mutex);
-    bStopped = true;
-}
-
-bool PMThreadControl::isStopped() const
-{
-    QMutexLocker lock(&mutex);
-    return bStopped;
+    stopped = true;
 }
 
 void PMThreadControl::run()
 {
-    while (!isStopped())
+    for (;;) {
+        {
+            QMutexLocker lock(&mutex);
+            if (stopped)
+                return;
+        }
         msleep(10);
+    }
 }
+
+void PMThreadControl::reverseObjects(ObjectType) {}

@@ -15,6 +15,7 @@ class PMIndex;
 class PMKey;
 class PMModel;
 class PMReference;
+class QTODBCConnection;
 class QTreeWidgetItem;
 
 // A table box of the physical model: its columns, indexes and keys are its
@@ -33,6 +34,19 @@ public:
     QDomElement doSave(QDomDocument* doc, QDomElement* parent, bool selectedOnly = false) override;
     bool doLoad(QDomElement* element) override;
     using DRectangle::doLoad;
+    // Fills the table from the ODBC catalogue of a live database: the name
+    // (schema + "." + name), then columns, indexes, primary key and check
+    // constraints, stopping at the first reader that fails.
+    virtual bool doLoad(QTODBCConnection* connection, QString const& name);
+    virtual bool doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                               QString const& table);
+    virtual bool doLoadIndexs(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                              QString const& table);
+    virtual bool doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                   QString const& table);
+    // Nothing in the base; a database module reads its check constraints.
+    virtual bool doLoadCheckConstraints(QTODBCConnection* connection, QString const& catalogue,
+                                        QString const& schema, QString const& table);
     using DRectangle::doSave;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doPaint(QPainter* painter) override;

@@ -4,6 +4,8 @@
 #include "QTODBCFilter.h"
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class QTODBCConnection;
@@ -66,15 +68,22 @@ public:
     QString getLastError() const { return stringLastError; }
 
 private:
-    short doCatalogue(short code);
+    // Opens the result set of a call just made: the column count, and the
+    // exact names its rows must hold, by result column (1-based).
+    short doResult(short code, QList<QPair<int, QString>> exact = {});
     void doCloseCursor();
-    bool isRowWanted();
+    // Reads every column of the current row, so that any column can be read
+    // in any order and more than once.
+    bool doReadRow();
+    short setError(short code);
+    QString getPattern(QString const& name) const;
 
     QTODBCConnection* pconnection = nullptr;
     void* hstmt = nullptr;
     QStringList listParameters;
-    // Exact names the rows of the last catalogue call must hold, by result
-    // column (1-based); an empty name restricts nothing.
     QList<QPair<int, QString>> listExact;
+    int nColumns = 0;
+    QStringList listRow;
+    QList<bool> listRowNull;
     QString stringLastError;
 };

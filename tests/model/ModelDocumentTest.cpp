@@ -220,7 +220,7 @@ TEST(ModelDocument, PropertiesDialogIsTitledWithTheModelName)
 TEST(ModelDocument, DestructorStopsTheControlThreadFirst)
 {
     auto* model = new TestModel;
-    auto* thread = new PMThreadControl;
+    auto* thread = new PMThreadControl(model);
     QPointer<PMThreadControl> guard(thread);
     model->getPrivate()->pthreadControl = thread;
     model->getPrivate()->ppainter = new QPainter;
