@@ -6,6 +6,8 @@
 //   pmbench save FILE         read the file and save it again
 //   pmbench validate FILE     read the file and validate it at level High
 //   pmbench script FILE       read the file and make its SQL script, every object included
+//   pmbench reverse MODULE CONNECTION
+//                             reverse engineer every object of a live database
 
 #include "MVCContainer.h"
 #include "PMColumn.h"
@@ -24,12 +26,14 @@
 #include "PMTableNormal.h"
 #include "PMTrigger.h"
 #include "PMView.h"
+#include "SQLConnection.h"
 #include "SQLiteModel.h"
 #include "SQLiteModelFactory.h"
 #include "PostgreSQLModelFactory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <sys/resource.h>
@@ -232,13 +236,95 @@ int run(char const* step, QString const& file)
     return 0;
 }
 
+// Sums the time the GUI thread spends handling one receiver's events of a
+// range of types: the work of a reverse engineering between its pauses.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    QObject* preceiver = nullptr;
+    int nFirstType = 0;
+    int nLastType = -1;
+    qint64 nNanoseconds = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != preceiver || event->type() < nFirstType || event->type() > nLastType)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        bool const handled = QApplication::notify(receiver, event);
+        nNanoseconds += timer.nsecsElapsed();
+        return handled;
+    }
+};
+
+int reverse(TimingApplication* app, QString const& module, QString const& connection)
+{
+    SQLConnection project(nullptr, "bench");
+    project.setConnectionString(connection);
+    if (!project.doConnect(false)) {
+        std::fprintf(stderr, "pmbench: cannot connect: %s\n", qPrintable(project.getConnection()->getLastError()));
+        return 1;
+    }
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::create(module, &project, &result);
+    if (!model) {
+        std::fprintf(stderr, "pmbench: %s\n", qPrintable(result.errors.join(QLatin1Char('\n'))));
+        return 1;
+    }
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer timer;
+    timer.start();
+    QMap<ObjectType, QStringList> chosen;
+    qint64 names = 0;
+    for (int kind = ObjectTable; kind <= ObjectDomain; ++kind) {
+        chosen.insert(ObjectType(kind), model->getNames(ObjectType(kind), project.getConnection()));
+        names += chosen.value(ObjectType(kind)).size();
+    }
+    qint64 const namesTime = timer.nsecsElapsed();
+    report("names", names, timer);
+
+    app->preceiver = model;
+    app->nFirstType = 1124;
+    app->nLastType = 1132;
+    QEventLoop loop;
+    bool halted = false;
+    QObject::connect(model, &PMModel::signalReverseEngineerFinished, &loop, [&](bool wasHalted) {
+        halted = wasHalted;
+        loop.quit();
+    });
+    qint64 warnings = 0;
+    QObject::connect(model, &PMModel::signalMessageReverse, &loop, [&](QString const& severity, QString const& text) {
+        if (severity != QLatin1String("INFO")) {
+            ++warnings;
+            std::fprintf(stderr, "pmbench: %s: %s\n", qPrintable(severity), qPrintable(text));
+        }
+    });
+    timer.restart();
+    if (!model->slotReverseEngineer(chosen))
+        return 1;
+    loop.exec();
+    app->preceiver = nullptr;
+    qint64 const objects = objectCount(model);
+    report("reverse", objects, timer);
+    double const wall = total.nsecsElapsed() / 1e9;
+    double const busy = (namesTime + app->nNanoseconds) / 1e9;
+    std::printf("%-9s wall %.3f s, outside the pauses %.3f s (names %.3f s, objects %.3f s), pauses %.3f s\n",
+                "reverse", wall, busy, namesTime / 1e9, app->nNanoseconds / 1e9, wall - busy);
+    std::printf("%-9s %lld messages other than INFO%s\n", "reverse", static_cast<long long>(warnings),
+                halted ? ", halted" : "");
+    return halted ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     static SQLiteModelFactory sqlite;
     PMModelDocument::registerModule(&sqlite);
     static PostgreSQLModelFactory postgresql;
@@ -248,6 +334,9 @@ int main(int argc, char** argv)
     if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate") ||
                       !std::strcmp(argv[1], "script")))
         return run(argv[1], QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE | script FILE\n");
+    if (argc == 4 && std::strcmp(argv[1], "reverse") == 0)
+        return reverse(&app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE | script FILE"
+                         " | reverse MODULE CONNECTION\n");
     return 2;
 }

@@ -13,8 +13,10 @@
 #include "PMTrigger.h"
 #include "PMView.h"
 #include "PostgreSQLModelFactory.h"
+#include "SQLConnection.h"
 #include "SQLiteModelFactory.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
@@ -319,6 +321,18 @@ Command const commands[] = {
      "  --create-only          no drop part\n"
      "  --no-script-comments   no comment header and no section banners",
      "0 done, 2 failure", {}},
+    {"reverse", "--db MODULE --connect CONNECTION -o FILE [--tables A,B,...]",
+     "read a live database over ODBC into a new model file",
+     "Reads the objects of a live database over ODBC into a new model of the database module and\n"
+     "writes it to FILE. Every object of every kind the module reads is taken, or, with --tables,\n"
+     "only the tables named (as the database lists them, e.g. schema.name). The model's messages go to\n"
+     "standard error as SEVERITY: text, one line per object and one per kind.\n"
+     "  --db MODULE          the database module (%1)\n"
+     "  --connect CONNECTION the ODBC connection string, e.g. \"Driver=SQLite3;Database=FILE\"\n"
+     "  -o FILE              the model file to write\n"
+     "  --tables A,B,...     the tables to read (default: all)",
+     "0 done, 2 failure (no connection, an error, a halted run)",
+     {QStringLiteral("--db"), QStringLiteral("--connect"), QStringLiteral("-o"), QStringLiteral("--tables")}},
 };
 
 Command const* findCommand(QString const& name)
@@ -410,6 +424,8 @@ int PMTool::run(QStringList const& arguments)
             return doResave(rest);
         if (command == QLatin1String("sql"))
             return doSql(rest);
+        if (command == QLatin1String("reverse"))
+            return doReverse(rest);
         return doValidate(rest);
     };
     int code = dispatch();
@@ -624,6 +640,77 @@ int PMTool::doSql(QStringList const& arguments)
     QString const script = model->getSQLScript();
     printText(script);
     return ExitOk;
+}
+
+int PMTool::doReverse(QStringList const& arguments)
+{
+    Arguments parsed;
+    QString problem;
+    QStringList const valueOptions = {QStringLiteral("--db"), QStringLiteral("--connect"), QStringLiteral("-o"),
+                                      QStringLiteral("--tables")};
+    if (!parseArguments(arguments, valueOptions, &parsed, &problem))
+        return doUsageError(problem);
+    for (QString const& option : {QStringLiteral("--db"), QStringLiteral("--connect"), QStringLiteral("-o")})
+        if (!parsed.options.contains(option))
+            return doUsageError(QStringLiteral("reverse: %1 is missing").arg(option));
+    if (!parsed.positional.isEmpty())
+        return doUsageError(QStringLiteral("reverse: unexpected argument '%1'").arg(parsed.positional.first()));
+    QString const fileName = parsed.options.value(QStringLiteral("-o"));
+    if (QFileInfo(fileName).isDir())
+        return doFail(QStringLiteral("%1: is a directory").arg(fileName));
+
+    // The connection string may hold a password: it goes to the driver only.
+    auto* project = new SQLConnection(nullptr, "Project");
+    pproject.reset(project);
+    project->setConnectionString(parsed.options.value(QStringLiteral("--connect")));
+    if (!project->doConnect(false))
+        return doFail(QStringLiteral("reverse: cannot connect: %1").arg(project->getConnection()->getLastError()));
+
+    PMModelDocument::Result result;
+    PMModel* model = PMModelDocument::create(parsed.options.value(QStringLiteral("--db")), project, &result);
+    if (!model)
+        return doFail(result.errors.join(QLatin1Char('\n')));
+    model->setName(QFileInfo(fileName).completeBaseName());
+
+    QMap<ObjectType, QStringList> chosen;
+    for (int kind = ObjectTable; kind <= ObjectDomain; ++kind)
+        chosen.insert(ObjectType(kind), model->getNames(ObjectType(kind), project->getConnection()));
+    if (parsed.options.contains(QStringLiteral("--tables"))) {
+        QStringList const available = chosen.value(ObjectTable);
+        QStringList tables;
+        for (QString const& name : parsed.options.value(QStringLiteral("--tables")).split(QLatin1Char(','))) {
+            QString const table = name.trimmed();
+            if (table.isEmpty())
+                continue;
+            if (!available.contains(table))
+                return doFail(QStringLiteral("reverse: the database has no table '%1'").arg(table));
+            if (!tables.contains(table))
+                tables << table;
+        }
+        chosen.insert(ObjectTable, tables);
+    }
+
+    QObject receiver;
+    bool failed = false;
+    auto report = [&failed](QString const& severity, QString const& message) {
+        if (severity == QLatin1String("ERROR"))
+            failed = true;
+        writeTo(stderr, severity + QStringLiteral(": ") + message);
+    };
+    QObject::connect(model, &PMModel::signalMessageReverse, &receiver, report);
+    QObject::connect(model, &MVCModel::signalMessageGeneral, &receiver, report);
+    QEventLoop loop;
+    bool halted = false;
+    QObject::connect(model, &PMModel::signalReverseEngineerFinished, &receiver, [&](bool wasHalted) {
+        halted = wasHalted;
+        loop.quit();
+    });
+    if (!model->slotReverseEngineer(chosen))
+        return ExitFailure;
+    loop.exec();
+    if (halted || failed)
+        return doFail(QStringLiteral("reverse: the run did not complete; %1 not written").arg(fileName));
+    return doSave(model, fileName) ? ExitOk : ExitFailure;
 }
 
 PMModel* PMTool::doOpen(QString const& fileName, int level, bool* newerFormat)

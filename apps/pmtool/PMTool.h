@@ -28,6 +28,7 @@ private:
     int doResave(QStringList const& arguments);
     int doValidate(QStringList const& arguments);
     int doSql(QStringList const& arguments);
+    int doReverse(QStringList const& arguments);
 
     int doUsageError(QString const& problem);
     int doFail(QString const& message);
