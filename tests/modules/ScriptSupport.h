@@ -69,6 +69,30 @@ struct PostgreSQLServer {
 };
 PostgreSQLServer postgresqlServer();
 
+// A database of its own for each test, dropped at the end.
+struct ScratchDatabase {
+    ScratchDatabase(PostgreSQLServer const& server, QString const& name) : server(server), name(name)
+    {
+        created = server.psql(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(";\nCREATE DATABASE ") +
+                                  name + QStringLiteral(";\n"),
+                              QStringLiteral("postgres"))
+                      .ok();
+    }
+    ~ScratchDatabase() { server.psql(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(";\n"), QStringLiteral("postgres")); }
+    PostgreSQLServer server;
+    QString name;
+    bool created = false;
+};
+
+// The server the fixture started, or a skip (a failure under CI).
+#define REQUIRE_SERVER(server)                                                                                        \
+    PostgreSQLServer const server = postgresqlServer();                                                               \
+    if (!server.available()) {                                                                                        \
+        if (qgetenv("CI") == "true")                                                                                  \
+            FAIL() << "no PostgreSQL test server";                                                                     \
+        GTEST_SKIP() << "no PostgreSQL test server";                                                                   \
+    }
+
 // The catalogue facts a model stands for, one line each, sorted:
 // "table|T", "column|T|C", "primary|T|C", "unique|T|C", "foreign|T|C|P|PC",
 // "index|I", "view|V".
