@@ -47,6 +47,11 @@ public:
     // Nothing in the base; a database module reads its check constraints.
     virtual bool doLoadCheckConstraints(QTODBCConnection* connection, QString const& catalogue,
                                         QString const& schema, QString const& table);
+    // Gives a column read from the catalogue its type: the base sets the
+    // length and scale when given, then the type name; a module whose driver
+    // reports types its own way reads them here.
+    virtual void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                                      QString const& digits);
     using DRectangle::doSave;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doPaint(QPainter* painter) override;
