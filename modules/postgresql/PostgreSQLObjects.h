@@ -24,6 +24,10 @@ public:
     PMIndex* getNewIndex() override;
     using PMTableBase::getNewKey;
     PMKey* getNewKey() override;
+    // psqlODBC's internal type names (int4, varchar, bpchar, ...) as the
+    // grammar's types, with the size and digits where the type takes them.
+    void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                              QString const& digits) override;
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -37,6 +41,10 @@ public:
     PMIndex* getNewIndex() override;
     using PMTableBase::getNewKey;
     PMKey* getNewKey() override;
+    // psqlODBC's internal type names (int4, varchar, bpchar, ...) as the
+    // grammar's types, with the size and digits where the type takes them.
+    void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                              QString const& digits) override;
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -97,6 +105,11 @@ public:
     explicit PostgreSQLProcedure(PMModel* model);
     ~PostgreSQLProcedure() override;
 
+    // The name as read ("schema.name"), then the definition from pg_get_functiondef
+    // by schema and name. False when the database has no such procedure.
+    using PMProcedure::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
+
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -106,6 +119,11 @@ public:
     explicit PostgreSQLFunction(PMModel* model);
     ~PostgreSQLFunction() override;
 
+    // The name as read ("schema.name"), then the definition from pg_get_functiondef
+    // by schema and name. False when the database has no such function.
+    using PMFunction::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
+
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -114,6 +132,11 @@ class PMPOSTGRESQL_EXPORT PostgreSQLTrigger : public PMTrigger {
 public:
     explicit PostgreSQLTrigger(PMModel* model);
     ~PostgreSQLTrigger() override;
+
+    // The name as read ("schema.name"), then the definition from pg_get_triggerdef
+    // by schema and name. False when the database has no such trigger.
+    using PMTrigger::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
 
     QString getSQLCreate(bool forScript) override;
     // Names the trigger's table, read from the "ON table" of its definition.
