@@ -83,8 +83,16 @@ QString grammarName(QString const& typeName)
 }
 
 void setCatalogueType(PMTableBase* table, PMColumn* column, QString const& typeName, QString const& size,
-                      QString const& digits)
+                      QString const& digits, QHash<QString, QString> const& declared)
 {
+    // The server's own text when it was read: exact where the driver's
+    // sizes are defaults (numeric without precision reads as 28 and 6,
+    // varchar without length as 255).
+    auto const found = declared.constFind(column->getName());
+    if (found != declared.constEnd()) {
+        PostgreSQLTable::setDeclaredDataType(column, found.value());
+        return;
+    }
     // An array type ("_int4") stays as named: the server takes that name.
     QString const name = grammarName(typeName.trimmed());
     QStringList arguments;
@@ -130,6 +138,37 @@ QString functionDefinitionQuery()
 
 } // namespace
 
+QHash<QString, QString> PostgreSQLTable::getDeclaredTypes(QTODBCConnection* connection, QString const& schema,
+                                                         QString const& table, QString const& defaultSchema)
+{
+    QHash<QString, QString> types;
+    QTODBCStatement statement(connection);
+    short code = statement.doPrepare(QStringLiteral(
+        "SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+        "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"));
+    if (QTODBCStatement::isSuccess(code)) {
+        statement.doBindText(1, schema.isEmpty() ? defaultSchema : schema);
+        statement.doBindText(2, table);
+        code = statement.doExecute();
+    }
+    if (!QTODBCStatement::isSuccess(code))
+        return types;
+    while (QTODBCStatement::isSuccess(statement.doFetch())) {
+        QString const type = statement.getText(2);
+        if (!type.isEmpty() && !type.endsWith(QLatin1Char(']')))
+            types.insert(statement.getText(1), type);
+    }
+    return types;
+}
+
+void PostgreSQLTable::setDeclaredDataType(PMColumn* column, QString const& declared)
+{
+    QStringList arguments;
+    QString const name = SQLCatalogue::splitDeclaredType(declared, &arguments);
+    SQLCatalogue::setColumnType(column->getModel(), column, name, arguments);
+}
+
 PostgreSQLTable::PostgreSQLTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
 PostgreSQLTable::~PostgreSQLTable() = default;
 PMColumn* PostgreSQLTable::getNewColumn() { return newColumn(this); }
@@ -138,7 +177,15 @@ PMKey* PostgreSQLTable::getNewKey() { return newKey(this); }
 void PostgreSQLTable::setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
                                        QString const& digits)
 {
-    setCatalogueType(this, column, typeName, size, digits);
+    setCatalogueType(this, column, typeName, size, digits, hashDeclaredTypes);
+}
+bool PostgreSQLTable::doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                QString const& table)
+{
+    hashDeclaredTypes = PostgreSQLTable::getDeclaredTypes(connection, schema, table, getModel() ? getModel()->getDefaultSchema() : QString());
+    bool const loaded = PMTableNormal::doLoadColumns(connection, catalogue, schema, table);
+    hashDeclaredTypes.clear();
+    return loaded;
 }
 QString PostgreSQLTable::getSQLCreate(bool)
 {
@@ -157,7 +204,15 @@ PMKey* PostgreSQLTableDerived::getNewKey() { return newKey(this); }
 void PostgreSQLTableDerived::setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
                                        QString const& digits)
 {
-    setCatalogueType(this, column, typeName, size, digits);
+    setCatalogueType(this, column, typeName, size, digits, hashDeclaredTypes);
+}
+bool PostgreSQLTableDerived::doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                QString const& table)
+{
+    hashDeclaredTypes = PostgreSQLTable::getDeclaredTypes(connection, schema, table, getModel() ? getModel()->getDefaultSchema() : QString());
+    bool const loaded = PMTableDerived::doLoadColumns(connection, catalogue, schema, table);
+    hashDeclaredTypes.clear();
+    return loaded;
 }
 QString PostgreSQLTableDerived::getSQLCreate(bool)
 {
@@ -200,6 +255,34 @@ QString PostgreSQLReference::getSQLDrop(bool)
 
 PostgreSQLView::PostgreSQLView(QPoint const& point, PMModel* model) : PMView(point, model, nullptr) {}
 PostgreSQLView::~PostgreSQLView() = default;
+
+bool PostgreSQLView::doLoad(QTODBCConnection* connection, QString const& name)
+{
+    if (!PMView::doLoad(connection, name))
+        return false;
+    return doLoadDefinition(connection, name);
+}
+
+bool PostgreSQLView::doLoadDefinition(QTODBCConnection* connection, QString const& name)
+{
+    QString schema;
+    QString view;
+    QTODBCStatement::getParsedFilter(QTODBCFilter(name), nullptr, &schema, &view);
+    bool found = false;
+    QString definition = SQLCatalogue::getText(
+        connection,
+        QStringLiteral("SELECT pg_catalog.pg_get_viewdef(c.oid, true) FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = ? AND c.relname = ? AND c.relkind = 'v'"),
+        {schema.isEmpty() ? getModel()->getDefaultSchema() : schema, view}, &found);
+    if (!found)
+        return false;
+    definition = definition.trimmed();
+    if (definition.endsWith(QLatin1Char(';')))
+        definition.chop(1);
+    setDef(definition);
+    return true;
+}
 
 QString PostgreSQLView::getSQLCreate(bool)
 {

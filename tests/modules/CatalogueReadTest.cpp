@@ -12,6 +12,7 @@
 #include "PMTableNormal.h"
 #include "PMTrigger.h"
 #include "PMView.h"
+#include "PostgreSQLObjects.h"
 #include "QTODBCConnection.h"
 #include "QTODBCStatement.h"
 #include "ReverseDatabases.h"
@@ -358,6 +359,75 @@ TEST_F(PostgreSQLCatalogueTest, DriverTypeNamesBecomeTheGrammarsTypes)
                                   QStringLiteral("small smallint"), QStringLiteral("big bigint"),
                                   QStringLiteral("joined date"), QStringLiteral("seen timestamp"),
                                   QStringLiteral("note text")}));
+}
+
+TEST_F(PostgreSQLCatalogueTest, DeclaredTypesAreExactWhereTheDriverReportsDefaults)
+{
+    ASSERT_TRUE(server.psql(QStringLiteral("CREATE DOMAIN public.amount AS numeric(8,2);\n"
+                                           "CREATE TABLE public.typed (a numeric, b varchar, c timestamp(3), "
+                                           "d time with time zone, e integer[], f public.amount, g numeric(28,6), "
+                                           "h bit varying(5), i timestamptz);"),
+                            database)
+                    .ok());
+    QHash<QString, QString> const declared = PostgreSQLTable::getDeclaredTypes(
+        &connection, QStringLiteral("public"), QStringLiteral("typed"), QStringLiteral("public"));
+    QHash<QString, QString> const expected = {
+        {QStringLiteral("a"), QStringLiteral("numeric")},
+        {QStringLiteral("b"), QStringLiteral("character varying")},
+        {QStringLiteral("c"), QStringLiteral("timestamp(3) without time zone")},
+        {QStringLiteral("d"), QStringLiteral("time with time zone")},
+        {QStringLiteral("f"), QStringLiteral("amount")},
+        {QStringLiteral("g"), QStringLiteral("numeric(28,6)")},
+        {QStringLiteral("h"), QStringLiteral("bit varying(5)")},
+        {QStringLiteral("i"), QStringLiteral("timestamp with time zone")},
+    };
+    EXPECT_EQ(declared, expected);
+    EXPECT_TRUE(PostgreSQLTable::getDeclaredTypes(&connection, QString(), QStringLiteral("employee"),
+                                                  QStringLiteral("public"))
+                    .contains(QStringLiteral("surname")));
+
+    struct Case {
+        char const* declared;
+        char const* withArgs;
+    } const cases[] = {
+        {"numeric", "numeric"},
+        {"numeric(28,6)", "numeric(28,6)"},
+        {"character varying", "character varying"},
+        {"character varying(80)", "character varying(80)"},
+        {"timestamp(3) without time zone", "timestamp(3)"},
+        {"timestamp without time zone", "timestamp"},
+        {"timestamp with time zone", "timestamptz"},
+        {"time with time zone", "timetz"},
+        {"double precision", "double precision"},
+        {"bit varying(5)", "bit varying(5)"},
+    };
+    PMTableNormal* table = project.model->getNewTable(QPoint(0, 0));
+    for (Case const& c : cases) {
+        PMColumn* column = table->getNewColumn();
+        PostgreSQLTable::setDeclaredDataType(column, QString::fromUtf8(c.declared));
+        EXPECT_EQ(column->getDataTypeWithArgs(), QString::fromUtf8(c.withArgs)) << c.declared;
+    }
+    // A domain's name stays the type: the domain's own reading comes with its kind.
+    PMColumn* column = table->getNewColumn();
+    PostgreSQLTable::setDeclaredDataType(column, QStringLiteral("amount"));
+    EXPECT_EQ(column->getDataType(), QStringLiteral("amount"));
+}
+
+TEST_F(PostgreSQLCatalogueTest, ViewsScriptBackAsTheServerHoldsThem)
+{
+    for (char const* name : {"sales.big_order", "public.staff"}) {
+        SCOPED_TRACE(name);
+        auto* view = static_cast<PostgreSQLView*>(project.model->getNewView(QPoint(0, 0)));
+        view->setName(QString::fromUtf8(name));
+        ASSERT_TRUE(view->doLoadDefinition(&connection, QString::fromUtf8(name)));
+        QString const query = QStringLiteral("SELECT pg_get_viewdef(?::regclass, true)");
+        QString const before = definitionOf(query, {QString::fromUtf8(name)});
+        ToolRun const run = server.psql(view->getSQLDrop(false) + view->getSQLCreate(false), database);
+        ASSERT_TRUE(run.ok()) << run.errors.toStdString() << view->getSQLCreate(false).toStdString();
+        EXPECT_EQ(definitionOf(query, {QString::fromUtf8(name)}), before);
+    }
+    auto* missing = static_cast<PostgreSQLView*>(project.model->getNewView(QPoint(0, 0)));
+    EXPECT_FALSE(missing->doLoadDefinition(&connection, QStringLiteral("sales.orders")));
 }
 
 TEST_F(PostgreSQLCatalogueTest, ReferentialActionsAreReadOncePerKey)
