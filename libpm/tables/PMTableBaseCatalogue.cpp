@@ -1,7 +1,169 @@
 #include "PMTableBase.h"
 
-bool PMTableBase::doLoad(QTODBCConnection*, QString const&) { return false; }
-bool PMTableBase::doLoadColumns(QTODBCConnection*, QString const&, QString const&, QString const&) { return false; }
-bool PMTableBase::doLoadIndexs(QTODBCConnection*, QString const&, QString const&, QString const&) { return false; }
-bool PMTableBase::doLoadPrimaryKeys(QTODBCConnection*, QString const&, QString const&, QString const&) { return false; }
-bool PMTableBase::doLoadCheckConstraints(QTODBCConnection*, QString const&, QString const&, QString const&) { return true; }
+#include "Diagnostics.h"
+#include "PMColumn.h"
+#include "PMIndex.h"
+#include "PMIndexColumn.h"
+#include "PMKey.h"
+#include "PMRefExpression.h"
+#include "QTODBCStatement.h"
+
+#include <memory>
+
+namespace {
+
+char const* const sourceName = "PMTableBase";
+
+// Ends a fetch loop: the rows ran out (true) or the fetch failed (false).
+bool isEndOfRows(short code)
+{
+    return code == QTODBCStatement::NoData;
+}
+
+} // namespace
+
+bool PMTableBase::doLoad(QTODBCConnection* connection, QString const& name)
+{
+    QString catalogue, schemaPart, table;
+    QTODBCStatement::getParsedFilter(QTODBCFilter(name), &catalogue, &schemaPart, &table);
+    setName(schemaPart.isEmpty() ? table : schemaPart + QLatin1Char('.') + table);
+    setDefaultSize();
+    if (!doLoadColumns(connection, catalogue, schemaPart, table))
+        return false;
+    if (!doLoadIndexs(connection, catalogue, schemaPart, table))
+        return false;
+    if (!doLoadPrimaryKeys(connection, catalogue, schemaPart, table))
+        return false;
+    return doLoadCheckConstraints(connection, catalogue, schemaPart, table);
+}
+
+void PMTableBase::setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                                       QString const& digits)
+{
+    if (!size.isEmpty())
+        column->setLength(size);
+    if (!digits.isEmpty())
+        column->setScale(digits);
+    // Last, so that the type's arguments are built from length and scale.
+    column->setDataType(typeName);
+}
+
+bool PMTableBase::doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                QString const& table)
+{
+    auto const statement = std::make_unique<QTODBCStatement>(connection);
+    if (!QTODBCStatement::isSuccess(statement->doColumns(catalogue, schema, table, QString())))
+        return false;
+    short rc;
+    while (QTODBCStatement::isSuccess(rc = statement->doFetch())) {
+        PMColumn* column = getNewColumn();
+        if (!column)
+            continue;
+        QString const columnName = statement->getText(4).trimmed();
+        if (!columnName.isEmpty())
+            column->setName(columnName);
+        QString const typeName = statement->getText(6).trimmed();
+        setCatalogueDataType(column, typeName, statement->getText(7).trimmed(), statement->getText(9).trimmed());
+        bool null = true;
+        short const nullable = statement->getShort(11, &null);
+        if (!null)
+            column->setMandatory(nullable != 1);
+        QString const remarks = statement->getText(12).trimmed();
+        if (!remarks.isEmpty())
+            column->setComment(remarks);
+    }
+    // A failed fetch is not the end of the rows: the columns are incomplete.
+    return isEndOfRows(rc);
+}
+
+bool PMTableBase::doLoadIndexs(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                               QString const& table)
+{
+    auto const statement = std::make_unique<QTODBCStatement>(connection);
+    if (!QTODBCStatement::isSuccess(
+            statement->doStatistics(catalogue, schema, table, QTODBCStatement::IndexAll, QTODBCStatement::Quick)))
+        return false;
+    PMIndex* index = nullptr;
+    QString lastName;
+    short rc;
+    while (QTODBCStatement::isSuccess(rc = statement->doFetch())) {
+        QString const indexName = statement->getText(6);
+        if (!indexName.isEmpty() && indexName != lastName) {
+            index = getNewIndex();
+            lastName = indexName;
+            if (index) {
+                index->setName(indexName);
+                bool null = true;
+                short const nonUnique = statement->getShort(4, &null);
+                if (!null)
+                    index->setUnique(nonUnique != 1);
+            }
+        }
+        if (!index)
+            continue;
+        QString const columnName = statement->getText(9);
+        QString order = statement->getText(10);
+        if (order.startsWith(QLatin1Char('D')))
+            order = QStringLiteral("DESC");
+        else if (order.startsWith(QLatin1Char('A')))
+            order = QStringLiteral("ASC");
+        if (columnName.isEmpty())
+            continue;
+        if (PMIndexColumn* indexColumn = index->getNewIndexColumn()) {
+            indexColumn->setName(columnName);
+            indexColumn->setOrder(order);
+        }
+    }
+    // A failed fetch is not the end of the rows: the indexes are incomplete.
+    return isEndOfRows(rc);
+}
+
+bool PMTableBase::doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                    QString const& table)
+{
+    auto const statement = std::make_unique<QTODBCStatement>(connection);
+    if (!QTODBCStatement::isSuccess(statement->doPrimaryKeys(catalogue, schema, table)))
+        return false;
+    PMKey* key = nullptr;
+    bool first = true;
+    short rc;
+    while (QTODBCStatement::isSuccess(rc = statement->doFetch())) {
+        QString const columnName = statement->getText(4);
+        QString const keyName = statement->getText(6);
+        if (first) {
+            first = false;
+            key = getNewKey();
+            if (key) {
+                QString const name = keyName.isEmpty() ? getName() + QStringLiteral("_pk") : keyName;
+                key->setName(name);
+                // The table's own index of that name, by its name index.
+                if (PMIndex* index = getIndex(name)) {
+                    key->doUsesAdd(index);
+                    index->doUsedByAdd(key);
+                }
+            }
+        }
+        if (!key)
+            continue;
+        PMRefExpression* pair = key->getNewRefExpression();
+        if (!pair)
+            continue;
+        pair->setChildColumn(columnName);
+        if (PMColumn* column = getColumn(columnName)) {
+            pair->doUsesAdd(column);
+            column->doUsedByAdd(pair);
+        } else {
+            Diagnostics::report(Diagnostics::Severity::Debug, sourceName, __LINE__,
+                                QStringLiteral("Could not find column %1 in table %2").arg(columnName, getName()));
+        }
+    }
+    if (key)
+        key->setPrimary(true);
+    // A failed fetch is not the end of the rows: the key is incomplete.
+    return isEndOfRows(rc);
+}
+
+bool PMTableBase::doLoadCheckConstraints(QTODBCConnection*, QString const&, QString const&, QString const&)
+{
+    return true;
+}
