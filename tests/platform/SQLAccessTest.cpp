@@ -1,6 +1,7 @@
 #include "QTODBCConnection.h"
 #include "QTODBCStatement.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,6 +36,10 @@ protected:
         }
     }
 
+public:
+    static QStringList columnOf(QTODBCStatement* statement, int n) { return column(statement, n); }
+
+protected:
     // Column n of every row of the current result, ending with the fetch code.
     static QStringList column(QTODBCStatement* statement, int n, short* last = nullptr)
     {
@@ -259,7 +264,153 @@ TEST_F(SQLAccessTest, AStatementWhoseConnectionClosesAnswersAFailure)
     connection.close();
     EXPECT_FALSE(QTODBCStatement::isSuccess(statement->doFetch()));
     EXPECT_FALSE(QTODBCStatement::isSuccess(statement->doColumns(QString(), QString(), QStringLiteral("t"))));
+    EXPECT_FALSE(statement->getLastError().isEmpty());
+    // Opened again, the connection serves new statements; the old one stays closed.
+    ASSERT_TRUE(connection.open(connectionString()));
+    EXPECT_FALSE(QTODBCStatement::isSuccess(statement->doColumns(QString(), QString(), QStringLiteral("t"))));
+    QTODBCStatement fresh(&connection);
+    EXPECT_TRUE(QTODBCStatement::isSuccess(fresh.doColumns(QString(), QString(), QStringLiteral("t"))));
     statement.reset();
+    // A statement that outlives its connection object.
+    auto other = std::make_unique<QTODBCConnection>();
+    ASSERT_TRUE(other->open(connectionString()));
+    QTODBCStatement orphan(other.get());
+    other.reset();
+    EXPECT_FALSE(QTODBCStatement::isSuccess(orphan.doTables(QString(), QString(), QString(), QString())));
+}
+
+// The server of the pgserver fixture: its socket folder and port.
+struct PostgreSQLServer {
+    QString socket;
+    QString port;
+    bool available() const { return !socket.isEmpty(); }
+    QString connection(QString const& password = QString()) const
+    {
+        return QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=test;Uid=postgres;Pwd=%3")
+            .arg(socket, port, password);
+    }
+};
+
+PostgreSQLServer postgresqlServer()
+{
+    PostgreSQLServer server;
+    QFile state(QStringLiteral(PM_PG_STATE));
+    if (!state.open(QIODevice::ReadOnly))
+        return server;
+    QStringList const lines = QString::fromUtf8(state.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() >= 2) {
+        server.socket = lines.at(0);
+        server.port = lines.at(1);
+    }
+    return server;
+}
+
+// Tables in a schema of this process's own, dropped at the end.
+class SQLAccessPostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = postgresqlServer();
+        if (!server.available()) {
+            if (qgetenv("CI") == "true")
+                FAIL() << "no PostgreSQL test server";
+            GTEST_SKIP() << "no PostgreSQL test server";
+        }
+        ASSERT_TRUE(connection.open(server.connection())) << connection.getLastError().toStdString();
+        exec({QStringLiteral("CREATE SCHEMA ") + schema});
+    }
+    void TearDown() override
+    {
+        if (connection.isOpen()) {
+            QTODBCStatement statement(&connection);
+            statement.doPrepare(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+            statement.doExecute();
+        }
+    }
+    void exec(QStringList const& statements)
+    {
+        QTODBCStatement statement(&connection);
+        for (QString const& sql : statements) {
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doPrepare(sql))) << sql.toStdString();
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doExecute()))
+                << sql.toStdString() << ": " << statement.getLastError().toStdString();
+        }
+    }
+
+    PostgreSQLServer server;
+    QString const schema = QStringLiteral("odbc_%1").arg(QCoreApplication::applicationPid());
+    QTODBCConnection connection;
+};
+
+TEST_F(SQLAccessPostgreSQLTest, PatternCharactersInNamesAreTakenLiterally)
+{
+    exec({QStringLiteral("CREATE TABLE %1.\"A_B\" (a1 integer, a2 text)").arg(schema),
+          QStringLiteral("CREATE TABLE %1.\"AXB\" (x1 integer)").arg(schema),
+          QStringLiteral("CREATE TABLE %1.\"P%Q\" (p1 integer)").arg(schema),
+          QStringLiteral("CREATE TABLE %1.\"PXYQ\" (y1 integer)").arg(schema)});
+    struct Case {
+        char const* table;
+        QStringList columns;
+    };
+    Case const cases[] = {
+        {"A_B", {QStringLiteral("a1"), QStringLiteral("a2")}},
+        {"AXB", {QStringLiteral("x1")}},
+        {"P%Q", {QStringLiteral("p1")}},
+    };
+    QTODBCStatement statement(&connection);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.table);
+        QString const table = QString::fromLatin1(c.table);
+        ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doTables(QString(), schema, table, QString())));
+        ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doFetch()));
+        // This driver names the database as the catalogue.
+        EXPECT_EQ(statement.getText(1), QStringLiteral("test"));
+        EXPECT_EQ(statement.getText(2), schema);
+        EXPECT_EQ(statement.getText(3), table);
+        EXPECT_EQ(statement.doFetch(), QTODBCStatement::NoData);
+        ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doColumns(QString(), schema, table)));
+        EXPECT_EQ(SQLAccessTest::columnOf(&statement, 4), c.columns);
+    }
+    // A schema name is no pattern either.
+    QString const pattern = schema.left(schema.size() - 1) + QLatin1Char('_');
+    ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doTables(QString(), pattern, QString(), QString())));
+    EXPECT_EQ(statement.doFetch(), QTODBCStatement::NoData);
+}
+
+TEST_F(SQLAccessPostgreSQLTest, BoundTextsAndNullsRoundTrip)
+{
+    exec({QStringLiteral("CREATE TABLE %1.t (k integer, v text, n smallint)").arg(schema)});
+    QStringList const values = {QStringLiteral("'; drop table %1.t; --").arg(schema),
+                                QStringLiteral("Gr\u00fc\u00dfe \u4e2d\U0001F600") + QString(600, QLatin1Char('q'))};
+    QTODBCStatement statement(&connection);
+    ASSERT_TRUE(QTODBCStatement::isSuccess(
+        statement.doPrepare(QStringLiteral("INSERT INTO %1.t (k, v) VALUES (?, ?)").arg(schema))));
+    for (int i = 0; i < values.size(); ++i) {
+        statement.doBindText(1, QString::number(i));
+        statement.doBindText(2, values[i]);
+        ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doExecute())) << statement.getLastError().toStdString();
+    }
+    ASSERT_TRUE(QTODBCStatement::isSuccess(
+        statement.doPrepare(QStringLiteral("SELECT v, n FROM %1.t ORDER BY k").arg(schema))));
+    ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doExecute()));
+    for (QString const& value : values) {
+        ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doFetch()));
+        EXPECT_TRUE(statement.getText(1) == value);
+        bool null = false;
+        EXPECT_EQ(statement.getShort(2, &null), 0);
+        EXPECT_TRUE(null);
+    }
+    EXPECT_EQ(statement.doFetch(), QTODBCStatement::NoData);
+}
+
+TEST_F(SQLAccessPostgreSQLTest, AFailedOpenNeverShowsThePassword)
+{
+    QTODBCConnection other;
+    QString const text = server.connection(QStringLiteral("Secret-9731")).replace(
+        QStringLiteral("Database=test"), QStringLiteral("Database=no_such_database"));
+    EXPECT_FALSE(other.open(text));
+    EXPECT_FALSE(other.getLastError().isEmpty());
+    EXPECT_FALSE(other.getLastError().contains(QStringLiteral("Secret-9731"))) << other.getLastError().toStdString();
 }
 
 } // namespace
