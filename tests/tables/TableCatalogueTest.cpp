@@ -8,6 +8,8 @@
 #include "QTODBCConnection.h"
 #include "QTODBCStatement.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -329,6 +331,116 @@ TEST_F(TableCatalogueTest, AFailedCatalogueCallFailsTheLoadAndKeepsTheName)
     EXPECT_FALSE(table->doLoadIndexs(&connection, QString(), QString(), QStringLiteral("orders")));
     EXPECT_FALSE(table->doLoadPrimaryKeys(&connection, QString(), QString(), QStringLiteral("orders")));
     EXPECT_FALSE(table->doLoadColumns(nullptr, QString(), QString(), QStringLiteral("orders")));
+}
+
+// A schema of this process's own on the pgserver fixture's server, dropped at the end.
+class TableCataloguePostgreSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile state(QStringLiteral(PM_PG_STATE));
+        QStringList lines;
+        if (state.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(state.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lines.size() < 2) {
+            if (qgetenv("CI") == "true")
+                FAIL() << "no PostgreSQL test server";
+            GTEST_SKIP() << "no PostgreSQL test server";
+        }
+        ASSERT_TRUE(connection.open(
+            QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=test;Uid=postgres;Pwd=")
+                .arg(lines.at(0), lines.at(1))))
+            << connection.getLastError().toStdString();
+        exec({QStringLiteral("CREATE SCHEMA %1").arg(schema),
+              QStringLiteral("CREATE TABLE %1.orders (region varchar(20) NOT NULL, num integer NOT NULL, "
+                             "amount numeric(10,2), PRIMARY KEY (region, num))")
+                  .arg(schema),
+              QStringLiteral("CREATE INDEX orders_by_amount ON %1.orders (amount DESC, num)").arg(schema),
+              // The same table name outside the schema must not be read.
+              QStringLiteral("CREATE TABLE public.%1_orders (other integer)").arg(schema)});
+    }
+    void TearDown() override
+    {
+        if (connection.isOpen())
+            exec({QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema),
+                  QStringLiteral("DROP TABLE public.%1_orders").arg(schema)});
+    }
+    void exec(QStringList const& statements)
+    {
+        QTODBCStatement statement(&connection);
+        for (QString const& sql : statements) {
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doPrepare(sql))) << sql.toStdString();
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doExecute()))
+                << sql.toStdString() << ": " << statement.getLastError().toStdString();
+        }
+    }
+
+    QString const schema = QStringLiteral("cat_%1").arg(QCoreApplication::applicationPid());
+    QTODBCConnection connection;
+    Project project;
+    TestModel* model = project.model;
+};
+
+TEST_F(TableCataloguePostgreSQLTest, ATableOfASchemaIsReadWhole)
+{
+    auto* table = new RecordingTable(QPoint(0, 0), model);
+    ASSERT_TRUE(table->doLoad(&connection, schema + QStringLiteral(".orders")));
+    EXPECT_EQ(table->getName(), schema + QStringLiteral(".orders"));
+    EXPECT_EQ(table->calls.front(), QStringLiteral("columns:/") + schema + QStringLiteral("/orders"));
+    EXPECT_EQ(columnNames(table),
+              (QStringList{QStringLiteral("region"), QStringLiteral("num"), QStringLiteral("amount")}));
+    struct Case {
+        char const* column;
+        char const* hook;
+        bool mandatory;
+        bool primary;
+    };
+    // The driver's own type names, with size and digits beside them.
+    Case const cases[] = {
+        {"region", "varchar|20|", true, true},
+        {"num", "int4|10|0", true, true},
+        {"amount", "numeric|10|2", false, false},
+    };
+    ASSERT_EQ(table->types.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        Case const& c = cases[i];
+        SCOPED_TRACE(c.column);
+        PMColumn* column = table->getColumn(QString::fromLatin1(c.column));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(table->types.at(i).toStdString(), c.hook);
+        EXPECT_EQ(column->getMandatory(), c.mandatory);
+        EXPECT_EQ(column->getPrimaryKey(), c.primary);
+    }
+    EXPECT_EQ(table->getColumn(QStringLiteral("amount"))->getLength(), QStringLiteral("10"));
+    EXPECT_EQ(table->getColumn(QStringLiteral("amount"))->getScale(), QStringLiteral("2"));
+    // A descending index column keeps its order; the key's own index is listed too.
+    PMIndex* byAmount = table->getIndex(QStringLiteral("orders_by_amount"));
+    ASSERT_NE(byAmount, nullptr);
+    EXPECT_FALSE(byAmount->getUnique());
+    EXPECT_EQ(indexColumns(byAmount), (QStringList{QStringLiteral("amount DESC"), QStringLiteral("num ASC")}));
+    PMKey* key = table->getKey(PMFlags::KeyPrimary);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->getName(), QStringLiteral("orders_pkey"));
+    PMIndex* keyIndex = table->getIndex(QStringLiteral("orders_pkey"));
+    ASSERT_NE(keyIndex, nullptr);
+    EXPECT_TRUE(keyIndex->getUnique());
+    EXPECT_EQ(key->getIndex(), keyIndex);
+    QStringList pairs;
+    for (MVCModel* pair : key->getRefExpressionColumns())
+        pairs.append(static_cast<PMRefExpression*>(pair)->getChildColumn());
+    EXPECT_EQ(pairs, (QStringList{QStringLiteral("region"), QStringLiteral("num")}));
+}
+
+TEST_F(TableCataloguePostgreSQLTest, ATableOutsideItsSchemaIsNotFound)
+{
+    // Only public holds this name: asked in the schema, nothing is read.
+    auto* table = new RecordingTable(QPoint(0, 0), model);
+    ASSERT_TRUE(table->doLoad(&connection, schema + QStringLiteral(".") + schema + QStringLiteral("_orders")));
+    EXPECT_TRUE(columnNames(table).isEmpty());
+    auto* bare = new RecordingTable(QPoint(0, 0), model);
+    ASSERT_TRUE(bare->doLoad(&connection, QStringLiteral("public.") + schema + QStringLiteral("_orders")));
+    EXPECT_EQ(columnNames(bare), QStringList{QStringLiteral("other")});
+    EXPECT_EQ(bare->getKey(PMFlags::KeyPrimary), nullptr);
 }
 
 } // namespace
