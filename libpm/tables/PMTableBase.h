@@ -47,11 +47,6 @@ public:
     // Nothing in the base; a database module reads its check constraints.
     virtual bool doLoadCheckConstraints(QTODBCConnection* connection, QString const& catalogue,
                                         QString const& schema, QString const& table);
-    // Gives a column read from the catalogue its type: the base sets the
-    // length and scale when given, then the type name; a module whose driver
-    // reports types its own way reads them here.
-    virtual void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
-                                      QString const& digits);
     using DRectangle::doSave;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doPaint(QPainter* painter) override;
@@ -110,6 +105,11 @@ public Q_SLOTS:
     void doLoadDefaults() override;
 
 protected:
+    // Gives a column read from the catalogue its length, scale and type
+    // (each already trimmed; empty length and scale are left alone). A
+    // database module maps its driver's type names here.
+    virtual void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                                      QString const& digits);
     // The lines of kind className (a "PMReference" or "PMInherit") whose
     // begin is glued to this table, in handle order.
     QList<DObject*> getLinesBeginningHere(char const* className) const;

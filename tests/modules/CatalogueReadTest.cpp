@@ -55,7 +55,9 @@ struct TypeCase {
     char const* withArgs;
 };
 
-void expectTypes(PMModel* model, PMTableBase* table, std::initializer_list<TypeCase> cases)
+// The module's table, whose hook is public.
+template <typename Table>
+void expectTypes(Table* table, std::initializer_list<TypeCase> cases)
 {
     for (TypeCase const& c : cases) {
         SCOPED_TRACE(c.typeName);
@@ -69,7 +71,6 @@ void expectTypes(PMModel* model, PMTableBase* table, std::initializer_list<TypeC
         EXPECT_EQ(column->getScale(), QString::fromUtf8(c.scale));
         EXPECT_EQ(column->getDataTypeWithArgs(), QString::fromUtf8(c.withArgs));
     }
-    (void)model;
 }
 
 // ---- SQLite ---------------------------------------------------------------------
@@ -166,9 +167,9 @@ TEST_F(SQLiteCatalogueTest, ViewsAndTriggerScriptBackAsTheDatabaseHoldsThem)
 
 TEST_F(SQLiteCatalogueTest, DeclaredTypesGiveTheGrammarsTypeAndArguments)
 {
-    PMTableNormal* table = project.model->getNewTable(QPoint(0, 0));
+    auto* table = static_cast<SQLiteTable*>(project.model->getNewTable(QPoint(0, 0)));
     // The driver's sizes and digits are wrong for SQLite and are not used.
-    expectTypes(project.model, table,
+    expectTypes(table,
                 {
                     {"INTEGER", "9", "10", "INTEGER", "", "", "", "INTEGER"},
                     {"NUMERIC(10,2)", "3", "10", "NUMERIC", "", "10", "2", "NUMERIC(10,2)"},
@@ -321,8 +322,8 @@ TEST_F(PostgreSQLCatalogueTest, StoredCodeAndTriggersScriptBackAsTheServerHoldsT
 
 TEST_F(PostgreSQLCatalogueTest, DriverTypeNamesBecomeTheGrammarsTypes)
 {
-    PMTableNormal* table = project.model->getNewTable(QPoint(0, 0));
-    expectTypes(project.model, table,
+    auto* table = static_cast<PostgreSQLTable*>(project.model->getNewTable(QPoint(0, 0)));
+    expectTypes(table,
                 {
                     {"int4", "10", "0", "integer", "", "", "", "integer"},
                     {"int2", "5", "0", "smallint", "", "", "", "smallint"},
