@@ -44,6 +44,26 @@ QStringList rowsOf(QTODBCConnection* connection, QString const& sql, QStringList
     return rows;
 }
 
+// "name type" of each column of the table, in order.
+QStringList columnTypes(PMTableBase* table)
+{
+    QStringList types;
+    for (MVCModel* object : table->getModels(QString(), QString(), QStringLiteral("PMColumn"), -1)) {
+        auto* column = static_cast<PMColumn*>(object);
+        types << column->getName() + QLatin1Char(' ') +
+                     (column->getDataTypeWithArgs().isEmpty() ? column->getDataType() : column->getDataTypeWithArgs());
+    }
+    return types;
+}
+
+QStringList indexNames(PMTableBase* table)
+{
+    QStringList names;
+    for (MVCModel* object : table->getModels(QString(), QString(), QStringLiteral("PMIndex"), -1))
+        names << object->getName();
+    return names;
+}
+
 struct TypeCase {
     char const* typeName;
     char const* size;
@@ -217,6 +237,35 @@ TEST_F(SQLiteCatalogueTest, IndexesAreTheMadeOnesWithTheirRealOrder)
         }
         EXPECT_EQ(found, c.indexes);
     }
+}
+
+TEST_F(SQLiteCatalogueTest, WholeObjectsLoadThroughTheModulesReaders)
+{
+    PMTableNormal* sale = project.model->getNewTable(QPoint(0, 0));
+    ASSERT_TRUE(sale->doLoad(&connection, QStringLiteral("sale")));
+    EXPECT_EQ(columnTypes(sale), (QStringList{QStringLiteral("id INTEGER"), QStringLiteral("country CHAR(2)"),
+                                              QStringLiteral("area INTEGER"), QStringLiteral("number INTEGER"),
+                                              QStringLiteral("customer_id INTEGER"),
+                                              QStringLiteral("amount DECIMAL(12,3)")}));
+    EXPECT_EQ(indexNames(sale), QStringList{QStringLiteral("sale_by_amount")});
+    PMTableNormal* employee = project.model->getNewTable(QPoint(0, 0));
+    ASSERT_TRUE(employee->doLoad(&connection, QStringLiteral("employee")));
+    EXPECT_EQ(indexNames(employee), QStringList{QStringLiteral("employee_surname")});
+
+    PMView* staff = project.model->getNewView(QPoint(0, 0));
+    ASSERT_TRUE(staff->doLoad(&connection, QStringLiteral("staff")));
+    EXPECT_EQ(staff->getName(), QStringLiteral("staff"));
+    // The model lays the text out its own way (a break after each comma).
+    EXPECT_TRUE(staff->getDef().simplified().startsWith(QLatin1String("CREATE VIEW staff (person, manager) AS SELECT")))
+        << staff->getDef().toStdString();
+    PMView* big = project.model->getNewView(QPoint(0, 0));
+    ASSERT_TRUE(big->doLoad(&connection, QStringLiteral("big_sale")));
+    EXPECT_TRUE(big->getSQLCreate(false).startsWith(QLatin1String("CREATE VIEW big_sale AS\n")))
+        << big->getSQLCreate(false).toStdString();
+
+    PMTrigger* trigger = project.model->getNewTrigger();
+    ASSERT_TRUE(trigger->doLoad(&connection, QStringLiteral("sale_check")));
+    EXPECT_EQ(trigger->getName(), QStringLiteral("sale_check"));
 }
 
 // ---- PostgreSQL ----------------------------------------------------------------
@@ -429,6 +478,28 @@ TEST_F(PostgreSQLCatalogueTest, ViewsScriptBackAsTheServerHoldsThem)
     }
     auto* missing = static_cast<PostgreSQLView*>(project.model->getNewView(QPoint(0, 0)));
     EXPECT_FALSE(missing->doLoadDefinition(&connection, QStringLiteral("sales.orders")));
+}
+
+TEST_F(PostgreSQLCatalogueTest, WholeObjectsLoadThroughTheModulesReaders)
+{
+    ASSERT_TRUE(server.psql(QStringLiteral("CREATE TABLE sales.typed (a numeric, b varchar, c timestamp(3), e integer[]);"),
+                            database)
+                    .ok());
+    PMTableNormal* typed = project.model->getNewTable(QPoint(0, 0));
+    ASSERT_TRUE(typed->doLoad(&connection, QStringLiteral("sales.typed")));
+    EXPECT_EQ(typed->getName(), QStringLiteral("sales.typed"));
+    EXPECT_EQ(columnTypes(typed), (QStringList{QStringLiteral("a numeric"), QStringLiteral("b character varying"),
+                                               QStringLiteral("c timestamp(3)"), QStringLiteral("e _int4")}));
+    PMTableNormal* orders = project.model->getNewTable(QPoint(0, 0));
+    ASSERT_TRUE(orders->doLoad(&connection, database + QStringLiteral(".sales.orders")));
+    EXPECT_EQ(orders->getName(), QStringLiteral("sales.orders"));
+    EXPECT_TRUE(orders->getSQLCreate(false).startsWith(QLatin1String("CREATE TABLE sales.orders (")));
+    EXPECT_EQ(columnTypes(orders).last(), QStringLiteral("amount numeric(12,3)"));
+
+    PMView* view = project.model->getNewView(QPoint(0, 0));
+    ASSERT_TRUE(view->doLoad(&connection, QStringLiteral("sales.big_order")));
+    EXPECT_EQ(view->getName(), QStringLiteral("sales.big_order"));
+    EXPECT_TRUE(view->getDef().contains(QLatin1String("amount > 1000"))) << view->getDef().toStdString();
 }
 
 TEST_F(PostgreSQLCatalogueTest, ReferentialActionsAreReadOncePerKey)
