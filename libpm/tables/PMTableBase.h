@@ -105,6 +105,11 @@ public Q_SLOTS:
     void doLoadDefaults() override;
 
 protected:
+    // Gives a column read from the catalogue its length, scale and type
+    // (each already trimmed; empty length and scale are left alone). A
+    // database module maps its driver's type names here.
+    virtual void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                                      QString const& digits);
     // The lines of kind className (a "PMReference" or "PMInherit") whose
     // begin is glued to this table, in handle order.
     QList<DObject*> getLinesBeginningHere(char const* className) const;

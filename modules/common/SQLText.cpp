@@ -228,11 +228,43 @@ QString name(PMModel* model, QString const& text)
     return model ? model->getQuotedIdentifier(text) : text;
 }
 
+namespace {
+
+// The parts of a qualified name in a model with schemas; one part otherwise.
+QStringList nameParts(PMModel* model, QString const& name)
+{
+    if (!model || model->getDefaultSchema().isEmpty() || !name.contains(QLatin1Char('.')))
+        return {name};
+    QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() == 3)
+        parts.removeFirst();
+    if (parts.size() != 2 || parts.at(1).isEmpty())
+        return {name};
+    if (parts.at(0).isEmpty())
+        parts.removeFirst();
+    return parts;
+}
+
+} // namespace
+
+QString objectName(PMModel* model, QString const& name)
+{
+    QStringList parts = nameParts(model, name);
+    for (QString& part : parts)
+        part = SQLText::name(model, part);
+    return parts.join(QLatin1Char('.'));
+}
+
+QString localName(PMModel* model, QString const& name)
+{
+    return SQLText::name(model, nameParts(model, name).constLast());
+}
+
 QString columnType(PMModel* model, PMColumn* column, Dialect const& dialect)
 {
     if (PMDomain* domain = column->getDomain()) {
         if (dialect.domainTypes)
-            return name(model, domain->getName());
+            return objectName(model, domain->getName());
         return domain->getDataTypeWithArgs().isEmpty() ? domain->getDataType() : domain->getDataTypeWithArgs();
     }
     QString const type = column->getDataType().trimmed();
@@ -268,7 +300,7 @@ QString foreignKeyClause(PMKey* key, bool withOptions)
     PMModel* model = key->getModel();
     PMTableBase* parent = key->getParentTableObject();
     QString text = QStringLiteral("FOREIGN KEY (") + keyColumns(model, key, false) + QStringLiteral(") REFERENCES ") +
-                   name(model, parent ? parent->getName() : key->getParentTable()) + QStringLiteral("(") +
+                   objectName(model, parent ? parent->getName() : key->getParentTable()) + QStringLiteral("(") +
                    keyColumns(model, key, true) + QLatin1Char(')');
     if (!withOptions)
         return text;
@@ -344,13 +376,13 @@ QString createTable(PMTableBase* table, Dialect const& dialect)
     }
     lines << constraints;
 
-    QString text = sequences + QStringLiteral("CREATE TABLE ") + name(model, table->getName()) + QStringLiteral(" (\n") +
+    QString text = sequences + QStringLiteral("CREATE TABLE ") + objectName(model, table->getName()) + QStringLiteral(" (\n") +
                    lines.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
     if (dialect.inherits) {
         if (auto* derived = qobject_cast<PMTableDerived*>(table)) {
             QStringList parents;
             for (QString const& parent : derived->getInheritedTableNames())
-                parents << name(model, parent);
+                parents << objectName(model, parent);
             if (!parents.isEmpty())
                 text += QStringLiteral("\nINHERITS (") + parents.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
@@ -363,7 +395,7 @@ QString createTable(PMTableBase* table, Dialect const& dialect)
 
 QString dropTable(PMTableBase* table, Dialect const& dialect)
 {
-    return QStringLiteral("DROP TABLE IF EXISTS ") + name(table->getModel(), table->getName()) +
+    return QStringLiteral("DROP TABLE IF EXISTS ") + objectName(table->getModel(), table->getName()) +
            (dialect.dropCascade ? QStringLiteral(" CASCADE;\n") : QStringLiteral(";\n"));
 }
 
@@ -389,8 +421,8 @@ QString createIndex(PMIndex* index)
     if (columns.isEmpty())
         return QString();
     return QStringLiteral("CREATE ") + (index->getUnique() ? QStringLiteral("UNIQUE ") : QString()) +
-           QStringLiteral("INDEX ") + name(model, index->getName()) + QStringLiteral(" ON ") +
-           name(model, table->getName()) + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral("INDEX ") + localName(model, index->getName()) + QStringLiteral(" ON ") +
+           objectName(model, table->getName()) + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(");\n\n");
 }
 
@@ -404,7 +436,7 @@ QString tableComments(PMTableBase* table)
         escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
         return QLatin1Char('\'') + escaped + QLatin1Char('\'');
     };
-    QString const tableName = name(model, table->getName());
+    QString const tableName = objectName(model, table->getName());
     QString text;
     if (!table->getDescription().trimmed().isEmpty())
         text += QStringLiteral("COMMENT ON TABLE ") + tableName + QStringLiteral(" IS ") +

@@ -39,6 +39,16 @@ bool isPlainIdentifier(QString const& name, bool lowerOnly);
 // The name through the model's quoting (the name itself without a model).
 QString name(PMModel* model, QString const& name);
 
+// The name of a table, view, sequence or stored code object. In a model
+// with schemas (a default schema) "schema.name" is written as a qualified
+// name, each part through the model's quoting; a catalogue part in front
+// ("catalogue.schema.name") is left out. Anything else as name() writes it.
+QString objectName(PMModel* model, QString const& name);
+
+// The object's own name without its schema, through the model's quoting (a
+// trigger or index name, which cannot be qualified).
+QString localName(PMModel* model, QString const& name);
+
 // A column's type with the arguments that the column create options let
 // through, or the domain's name or type.
 QString columnType(PMModel* model, PMColumn* column, Dialect const& dialect);

@@ -12,6 +12,8 @@
 #include "PMTrigger.h"
 #include "PMView.h"
 
+#include <QHash>
+
 // PostgreSQL's objects. None has a meta-object of its own: each is written
 // and found as its library class.
 
@@ -24,6 +26,25 @@ public:
     PMIndex* getNewIndex() override;
     using PMTableBase::getNewKey;
     PMKey* getNewKey() override;
+    // psqlODBC's internal type names (int4, varchar, bpchar, ...) as the
+    // grammar's types, with the size and digits where the type takes them.
+    void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                              QString const& digits) override;
+    // Reads the exact declared types of the table's columns (format_type)
+    // for the hook above, then the base's columns.
+    bool doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                       QString const& table) override;
+
+    // The server's declared types (format_type) of the table's columns by
+    // column name, in one query; array columns are left out (the driver's
+    // name for them, "_int4", is kept).
+    static QHash<QString, QString> getDeclaredTypes(QTODBCConnection* connection, QString const& schema,
+                                                    QString const& table, QString const& defaultSchema);
+    // A declared type ("timestamp(3) without time zone") as the grammar's type and arguments.
+    static void setDeclaredDataType(PMColumn* column, QString const& declared);
+
+private:
+    QHash<QString, QString> hashDeclaredTypes;
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -37,6 +58,17 @@ public:
     PMIndex* getNewIndex() override;
     using PMTableBase::getNewKey;
     PMKey* getNewKey() override;
+    // psqlODBC's internal type names (int4, varchar, bpchar, ...) as the
+    // grammar's types, with the size and digits where the type takes them.
+    void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                              QString const& digits) override;
+    // Reads the exact declared types of the table's columns (format_type)
+    // for the hook above, then the base's columns.
+    bool doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                       QString const& table) override;
+
+private:
+    QHash<QString, QString> hashDeclaredTypes;
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -69,6 +101,13 @@ public:
     PostgreSQLView(QPoint const& point, PMModel* model);
     ~PostgreSQLView() override;
 
+    // The base's name and columns, then the query from pg_get_viewdef.
+    using PMView::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
+    // Sets the definition to the server's text of the view of that schema
+    // and name. False when the server has no such view.
+    bool doLoadDefinition(QTODBCConnection* connection, QString const& name);
+
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -97,6 +136,11 @@ public:
     explicit PostgreSQLProcedure(PMModel* model);
     ~PostgreSQLProcedure() override;
 
+    // The name as read ("schema.name"), then the definition from pg_get_functiondef
+    // by schema and name. False when the database has no such procedure.
+    using PMProcedure::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
+
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -106,6 +150,11 @@ public:
     explicit PostgreSQLFunction(PMModel* model);
     ~PostgreSQLFunction() override;
 
+    // The name as read ("schema.name"), then the definition from pg_get_functiondef
+    // by schema and name. False when the database has no such function.
+    using PMFunction::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
+
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
 };
@@ -114,6 +163,11 @@ class PMPOSTGRESQL_EXPORT PostgreSQLTrigger : public PMTrigger {
 public:
     explicit PostgreSQLTrigger(PMModel* model);
     ~PostgreSQLTrigger() override;
+
+    // The name as read ("schema.name"), then the definition from pg_get_triggerdef
+    // by schema and name. False when the database has no such trigger.
+    using PMTrigger::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
 
     QString getSQLCreate(bool forScript) override;
     // Names the trigger's table, read from the "ON table" of its definition.

@@ -7,6 +7,7 @@
 #include "SQLiteTableDerived.h"
 #include "SQLiteTrigger.h"
 #include "SQLiteView.h"
+#include "SQLCatalogue.h"
 #include "SQLText.h"
 
 namespace {
@@ -137,4 +138,11 @@ PMFunction* SQLiteModel::getNewFunction()
 PMSequence* SQLiteModel::getNewSequence()
 {
     return nullptr;
+}
+
+QStringList SQLiteModel::getTriggerNames(QTODBCConnection* connection)
+{
+    return SQLCatalogue::getNames(connection,
+                                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY rowid"),
+                                  {QStringLiteral("trigger")});
 }

@@ -28,6 +28,9 @@ public:
     PMFunction* getNewFunction() override;
     PMSequence* getNewSequence() override;
 
+    // Triggers are not in the ODBC catalogue: their names come from sqlite_master.
+    QStringList getTriggerNames(QTODBCConnection* connection) override;
+
 private:
     void doAddDataType(QString const& name, QString const& alias, QString const& syntax, QString const& description);
 };

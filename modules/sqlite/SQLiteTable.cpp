@@ -27,3 +27,13 @@ QString SQLiteTable::getSQLDrop(bool)
 {
     return SQLText::dropTable(this, SQLiteTableParts::dialect());
 }
+
+void SQLiteTable::setCatalogueDataType(PMColumn* column, QString const& typeName, QString const&, QString const&)
+{
+    SQLiteTableParts::setCatalogueDataType(this, column, typeName);
+}
+
+bool SQLiteTable::doLoadIndexs(QTODBCConnection* connection, QString const&, QString const&, QString const& table)
+{
+    return SQLiteTableParts::doLoadIndexs(this, connection, table);
+}

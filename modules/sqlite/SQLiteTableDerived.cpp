@@ -29,3 +29,13 @@ QString SQLiteTableDerived::getSQLDrop(bool)
 {
     return SQLText::dropTable(this, SQLiteTableParts::dialect());
 }
+
+void SQLiteTableDerived::setCatalogueDataType(PMColumn* column, QString const& typeName, QString const&, QString const&)
+{
+    SQLiteTableParts::setCatalogueDataType(this, column, typeName);
+}
+
+bool SQLiteTableDerived::doLoadIndexs(QTODBCConnection* connection, QString const&, QString const&, QString const& table)
+{
+    return SQLiteTableParts::doLoadIndexs(this, connection, table);
+}

@@ -11,6 +11,10 @@ public:
 
     PMColumn* getNewColumn() override;
     PMIndex* getNewIndex() override;
+    void setCatalogueDataType(PMColumn* column, QString const& typeName, QString const& size,
+                              QString const& digits) override;
+    bool doLoadIndexs(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                      QString const& table) override;
     // Foreign keys stand inside the table: SQLite cannot add one later.
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;

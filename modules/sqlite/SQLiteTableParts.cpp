@@ -2,6 +2,9 @@
 
 #include "MVCContainer.h"
 #include "PMIndex.h"
+#include "PMIndexColumn.h"
+#include "QTODBCStatement.h"
+#include "SQLCatalogue.h"
 #include "PMTableBase.h"
 #include "SQLiteColumn.h"
 #include "SQLText.h"
@@ -20,6 +23,49 @@ PMIndex* getNewIndex(PMTableBase* table)
     PMIndex* index = new PMIndex(table);
     index->setListViewItem(table->getFolderIndexs()->getListViewItem());
     return index;
+}
+
+void setCatalogueDataType(PMTableBase* table, PMColumn* column, QString const& typeName)
+{
+    QStringList arguments;
+    QString const name = SQLCatalogue::splitDeclaredType(typeName, &arguments);
+    SQLCatalogue::setColumnType(table->getModel(), column, name, arguments);
+}
+
+bool doLoadIndexs(PMTableBase* table, QTODBCConnection* connection, QString const& tableName)
+{
+    QTODBCStatement statement(connection);
+    // origin 'c': made by CREATE INDEX; key 1: a key column, not the row id.
+    short code = statement.doPrepare(QStringLiteral(
+        "SELECT il.name, il.\"unique\", ii.name, ii.\"desc\" FROM pragma_index_list(?) AS il, "
+        "pragma_index_xinfo(il.name) AS ii WHERE il.origin = 'c' AND ii.key = 1 ORDER BY il.name, ii.seqno"));
+    if (QTODBCStatement::isSuccess(code)) {
+        statement.doBindText(1, tableName);
+        code = statement.doExecute();
+    }
+    if (!QTODBCStatement::isSuccess(code))
+        return false;
+    PMIndex* index = nullptr;
+    QString last;
+    while (QTODBCStatement::isSuccess(statement.doFetch())) {
+        QString const indexName = statement.getText(1);
+        if (indexName.isEmpty())
+            continue;
+        if (!index || indexName != last) {
+            index = table->getNewIndex();
+            last = indexName;
+            index->setName(indexName);
+            index->setUnique(statement.getText(2) == QLatin1String("1"));
+        }
+        // An expression has no column name.
+        QString const columnName = statement.getText(3);
+        if (columnName.isEmpty())
+            continue;
+        PMIndexColumn* column = index->getNewIndexColumn();
+        column->setName(columnName);
+        column->setOrder(statement.getText(4) == QLatin1String("1") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    }
+    return true;
 }
 
 SQLText::Dialect const& dialect()

@@ -12,4 +12,9 @@ public:
 
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;
+
+    // The base's name, then the CREATE TRIGGER text stored in sqlite_master
+    // as the definition. False when the database has no such trigger.
+    using PMTrigger::doLoad;
+    bool doLoad(QTODBCConnection* connection, QString const& name) override;
 };

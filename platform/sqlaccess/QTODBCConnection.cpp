@@ -1,4 +1,5 @@
 #include "QTODBCConnection.h"
+#include "QTODBCStatement.h"
 #include "QTODBCDiagnostics.h"
 
 #include <sqlext.h>
@@ -63,8 +64,26 @@ bool QTODBCConnection::open(QString const& connectionString)
     return true;
 }
 
+void QTODBCConnection::doAddStatement(QTODBCStatement* statement)
+{
+    QMutexLocker locker(&mutexStatements);
+    setStatements.insert(statement);
+}
+
+void QTODBCConnection::doRemoveStatement(QTODBCStatement* statement)
+{
+    QMutexLocker locker(&mutexStatements);
+    setStatements.remove(statement);
+}
+
 void QTODBCConnection::close()
 {
+    {
+        QMutexLocker locker(&mutexStatements);
+        for (QTODBCStatement* statement : std::as_const(setStatements))
+            statement->doDetach();
+        setStatements.clear();
+    }
     if (hdbc) {
         if (bOpen)
             SQLDisconnect(static_cast<SQLHDBC>(hdbc));

@@ -2,7 +2,11 @@
 
 #include "PMSQLAccessExport.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QString>
+
+class QTODBCStatement;
 
 // One ODBC connection (an environment and a connection handle of unixODBC),
 // opened from a DSN-less connection string. The connection string is never
@@ -33,10 +37,16 @@ public:
 private:
     friend class QTODBCStatement;
     void setLastError(QString const& error) const { stringLastError = error; }
+    // Statements made on the connection: closing it frees their handles, so
+    // that a statement that outlives it answers failures.
+    void doAddStatement(QTODBCStatement* statement);
+    void doRemoveStatement(QTODBCStatement* statement);
 
     void* henv = nullptr;
     void* hdbc = nullptr;
     bool bOpen = false;
     QString stringEscape;
     mutable QString stringLastError;
+    QMutex mutexStatements;
+    QSet<QTODBCStatement*> setStatements;
 };

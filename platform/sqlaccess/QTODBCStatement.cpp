@@ -27,12 +27,31 @@ QTODBCStatement::QTODBCStatement(QTODBCConnection* connection) : pconnection(con
         hstmt = stmt;
     else
         stringLastError = QStringLiteral("The connection is not open.");
+    if (hstmt)
+        connection->doAddStatement(this);
+    else
+        pconnection = nullptr;
 }
 
 QTODBCStatement::~QTODBCStatement()
 {
+    if (pconnection)
+        pconnection->doRemoveStatement(this);
     if (hstmt)
         SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(hstmt));
+}
+
+void QTODBCStatement::doDetach()
+{
+    if (hstmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(hstmt));
+    hstmt = nullptr;
+    pconnection = nullptr;
+    stringLastError = QStringLiteral("The connection is not open.");
+    nColumns = 0;
+    listExact.clear();
+    listRow.clear();
+    listRowNull.clear();
 }
 
 void QTODBCStatement::getParsedFilter(QTODBCFilter const& filter, QString* catalogue, QString* schema, QString* name)

@@ -68,6 +68,9 @@ public:
     QString getLastError() const { return stringLastError; }
 
 private:
+    friend class QTODBCConnection;
+    // The connection closes: the handle goes with it.
+    void doDetach();
     // Opens the result set of a call just made: the column count, and the
     // exact names its rows must hold, by result column (1-based).
     short doResult(short code, QList<QPair<int, QString>> exact = {});
