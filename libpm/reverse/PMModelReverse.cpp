@@ -15,6 +15,7 @@
 #include "PMThreadControl.h"
 #include "PMThreadReverse.h"
 #include "PMTrigger.h"
+#include "PMTsan.h"
 #include "PMView.h"
 #include "QTODBCConnection.h"
 #include "QTODBCStatement.h"
@@ -365,6 +366,7 @@ bool PMModel::cancel()
 
 void PMModel::customEvent(QEvent* event)
 {
+    pmTakeOver(event);
     int const type = event->type();
     if (type < FinishedTableEventType || type > DoneAllEventsType) {
         DDiagram::customEvent(event);

@@ -13,7 +13,10 @@ ObjectType const visitOrder[] = {ObjectDomain,   ObjectTable,    ObjectView,   O
                                  ObjectFunction, ObjectSequence, ObjectTrigger};
 } // namespace
 
-PMThreadControl::PMThreadControl(QObject* model) : pmodel(model) {}
+PMThreadControl::PMThreadControl(QObject* model) : pmodel(model)
+{
+    pmHandOverAtFinish(this);
+}
 
 PMThreadControl::~PMThreadControl()
 {
@@ -91,8 +94,10 @@ void PMThreadControl::run()
         }
         msleep(reversePauseMs);
     }
+    auto* event = new DoneAllEvents;
+    pmHandOver(event);
     pmHandOver(this);
-    QCoreApplication::postEvent(pmodel, new DoneAllEvents);
+    QCoreApplication::postEvent(pmodel, event);
 }
 
 // Called with the mutex held.

@@ -53,11 +53,13 @@ DoneAllEvents::DoneAllEvents() : QEvent(static_cast<QEvent::Type>(DoneAllEventsT
 PMThreadReverse::PMThreadReverse(QObject* model, ObjectType kind, QStringList const& names)
     : pmodel(model), kind(kind), listNames(names)
 {
+    pmHandOverAtFinish(this);
 }
 
 PMThreadReverse::~PMThreadReverse()
 {
     wait();
+    pmTakeOver(this);
 }
 
 void PMThreadReverse::stop()

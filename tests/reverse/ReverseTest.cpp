@@ -6,12 +6,13 @@
 #include "PMRefExpression.h"
 #include "PMThreadControl.h"
 #include "PMThreadReverse.h"
+#include "PMTsan.h"
+#include "QTODBCStatement.h"
 #include "SQLConnection.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,7 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
+        pmTakeOver(event);
         types.append(event->type());
         if (int(event->type()) == CreateObjectEventType) {
             auto* create = static_cast<CreateObjectEvent*>(event);
@@ -272,15 +274,17 @@ protected:
         project->setConnectionString(QStringLiteral("Driver=SQLite3;Database=") + path);
     }
 
+    // Runs the statements, separated by ";", in the database file.
     void makeDatabase(QString const& sql)
     {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {path});
-        ASSERT_TRUE(process.waitForStarted());
-        process.write(sql.toUtf8());
-        process.closeWriteChannel();
-        ASSERT_TRUE(process.waitForFinished());
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        QTODBCConnection connection;
+        ASSERT_TRUE(connection.open(QStringLiteral("Driver=SQLite3;Database=") + path))
+            << connection.getLastError().toStdString();
+        for (QString const& text : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QTODBCStatement statement(&connection);
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doPrepare(text))) << text.toStdString();
+            ASSERT_TRUE(QTODBCStatement::isSuccess(statement.doExecute())) << statement.getLastError().toStdString();
+        }
     }
 
     FixedModel* newModel()
