@@ -9,8 +9,14 @@
 #include "PMTsan.h"
 #include "QTODBCStatement.h"
 #include "SQLConnection.h"
+#include "VTLMultiSelect.h"
+#include "VTLTabDialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
@@ -657,4 +663,73 @@ TEST_F(ReverseReferences, AColumnMissingOnOneSideKeepsThePairAndReportsIt)
     ASSERT_EQ(pairs(keys.first()).size(), 1);
     EXPECT_EQ(pairs(keys.first()).first()->getUses(QString(), QString(), QStringLiteral("PMColumn"), 1).size(), 1);
     EXPECT_TRUE(capture.contains(QStringLiteral("[PMModel][2309] Could not find column id in table Q")));
+}
+
+// ---- the selection dialog ---------------------------------------------------------------
+
+namespace {
+
+VTLTabDialog* findSelectionDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("ReverseEngineer") && widget->isVisible())
+            return qobject_cast<VTLTabDialog*>(widget);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ReverseRun, TheDialogOffersTheSupportedKindsAndItsCancelChangesNothing)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE A (x INTEGER); CREATE TABLE B (y INTEGER)"));
+    newModel();
+    model->getPrivate()->listNames[ObjectTrigger] = {QStringLiteral("OLD")};
+    QStringList tabs;
+    QStringList offered;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        VTLTabDialog* dialog = findSelectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        for (int i = 0; i < dialog->getTabWidget()->count(); ++i)
+            tabs.append(dialog->getTabWidget()->tabText(i));
+        if (auto* select = qobject_cast<VTLMultiSelect*>(dialog->getTabWidget()->widget(0)))
+            for (int i = 0; i < select->getListWidget()->count(); ++i)
+                offered.append(select->getListWidget()->item(i)->text());
+        dialog->reject();
+    });
+    EXPECT_FALSE(model->slotReverseEngineer());
+    EXPECT_EQ(title, QStringLiteral("TestDB Reverse Engineering"));
+    // The test model supports neither functions nor triggers.
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Tables"), QStringLiteral("Views"), QStringLiteral("Procedures"),
+                                 QStringLiteral("Sequences"), QStringLiteral("Domains")}));
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(model->getPrivate()->listNames[ObjectTrigger], QStringList{QStringLiteral("OLD")});
+    EXPECT_EQ(messages.count(QStringLiteral("G INFO Reverse engineer start...")), 0);
+
+    // OK with one table chosen: a kind without a tab forgets its old names.
+    QTimer::singleShot(0, [&] {
+        VTLTabDialog* dialog = findSelectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* select = qobject_cast<VTLMultiSelect*>(dialog->getTabWidget()->widget(0)))
+            select->setSelected({QStringLiteral("B")});
+        dialog->accept();
+    });
+    QSignalSpy finished(model, &PMModel::signalReverseEngineerFinished);
+    ASSERT_TRUE(model->slotReverseEngineer());
+    EXPECT_TRUE(model->getPrivate()->listNames[ObjectTrigger].isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, waitMs));
+    ASSERT_EQ(tables().size(), 1);
+    EXPECT_EQ(tables().first()->getName(), QStringLiteral("B"));
+}
+
+TEST_F(ReverseRun, AModelThatHoldsBoxesStartsBelowThemAtItsOldX)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE A (x INTEGER)"));
+    newModel();
+    testcommon::addTable(model, QStringLiteral("OLD"), {}, QPoint(500, 500));
+    ASSERT_TRUE(runToEnd({{ObjectTable, {QStringLiteral("A")}}}));
+    // Without an editor canvas the drawing area counts as 20 high.
+    EXPECT_EQ(tables().last()->boundingRect().topLeft(), QPoint(20, 20));
 }
