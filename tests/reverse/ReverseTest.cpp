@@ -221,7 +221,7 @@ public:
     bool doLoad(QTODBCConnection*, QString const& name) override
     {
         setName(name);
-        return true;
+        return !unreadable.contains(name);
     }
     void doAdjustToText(QPainter* painter) override
     {
@@ -229,8 +229,11 @@ public:
         setGeometry(QRect(boundingRect().topLeft(), QSize(300, 80)));
     }
     static QList<QPainter*> painters;
+    // Names whose catalogue read fails.
+    static QStringList unreadable;
 };
 QList<QPainter*> FixedTable::painters;
+QStringList FixedTable::unreadable;
 
 class FixedModel : public TestModel {
 public:
@@ -444,12 +447,13 @@ TEST_F(ReverseRun, ObjectsThatCannotBeMadeOrReadAreReportedAndSkipped)
     makeDatabase(QStringLiteral("CREATE TABLE T1 (x INTEGER);"));
     newModel();
     model->nullKinds.insert(QStringLiteral("PMView"));
-    auto* plain = new TestModel(project.get());
+    auto* plain = new FixedModel(project.get());
     ASSERT_TRUE(runToEnd({{ObjectView, {QStringLiteral("V1")}}, {ObjectTable, {QStringLiteral("T1")}}}));
     EXPECT_EQ(messages.count(QStringLiteral("R WARNING No view could be made for V1; skipped.")), 1);
     EXPECT_EQ(messages.lines.last(), QStringLiteral("G INFO Reverse engineer done."));
 
-    // A table the catalogue does not hold reads nothing; the run goes on.
+    // A table whose catalogue read fails is reported; the run goes on.
+    FixedTable::unreadable = {QStringLiteral("MISSING")};
     Messages plainMessages;
     plainMessages.listen(plain);
     QSignalSpy finished(plain, &PMModel::signalReverseEngineerFinished);
@@ -459,6 +463,7 @@ TEST_F(ReverseRun, ObjectsThatCannotBeMadeOrReadAreReportedAndSkipped)
                   QStringLiteral("R WARNING MISSING could not be read completely from the catalogue.")),
               1);
     EXPECT_EQ(plainMessages.lines.last(), QStringLiteral("G INFO Reverse engineer done."));
+    FixedTable::unreadable.clear();
 }
 
 TEST_F(ReverseRun, ACancelAfterTheFirstTableKeepsItsObjectsAndEndsOnce)
