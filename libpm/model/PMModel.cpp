@@ -40,7 +40,9 @@ PMModel::PMModel(MVCContainer* container) : DDiagram(container), d(new Private)
 
 PMModel::~PMModel()
 {
-    // The record stops the control thread first (reverse/PMModelReverse.cpp).
+    // Events that still arrive make nothing; the record stops and joins the
+    // threads before any member goes (reverse/PMModelReverse.cpp).
+    d->bClosing = true;
     delete d;
     d = nullptr;
     qDeleteAll(listDataTypes);
@@ -239,12 +241,6 @@ bool PMModel::doDataClear()
     pfolderRules = nullptr;
     pfolderSequences = nullptr;
     return true;
-}
-
-bool PMModel::cancel()
-{
-    // Reverse engineering is not built yet: there is nothing to cancel.
-    return false;
 }
 
 // ---- folders ----------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "PMExport.h"
 #include "PMObjectType.h"
 
+#include <QMap>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 
 class PMThreadReverse;
@@ -16,6 +18,7 @@ class PM_EXPORT PMThreadControl : public QThread {
 
 public:
     explicit PMThreadControl(QObject* model);
+    // Stops the run and waits for the thread, delivering posted events meanwhile.
     ~PMThreadControl() override;
 
     // Kinds 0 to 6 request that kind, 7 the end of the run; other values do
@@ -35,9 +38,13 @@ private:
     void reverseObjects(ObjectType kind);
 
     QObject* pmodel = nullptr;
+    // The model's kind-to-names map, taken on the GUI thread before start.
+    QMap<ObjectType, QStringList> const* pmap = nullptr;
     QMutex mutex;
     bool stopped = false;
     bool finish = false;
+    // stop() is still ending the reader it took out; DoneAllEvents waits.
+    bool readerStopping = false;
     bool idle[7] = {true, true, true, true, true, true, true};
     PMThreadReverse* preader = nullptr;
 };

@@ -74,7 +74,8 @@ public:
     PMThreadReverse(QObject* model, ObjectType kind, QStringList const& names);
     ~PMThreadReverse() override;
 
-    // Stops the reader after the current name. GUI thread.
+    // Stops the reader after the current name and delivers the calling
+    // thread's posted events. GUI thread.
     void stop();
 
 protected:

@@ -43,6 +43,7 @@ void DDiagramEditorCanvas::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(dZoom, dZoom);
     if (pdiagram)
         pdiagram->doPaintObjects(&painter);
 }

@@ -235,13 +235,20 @@ TEST(ModelDocument, PrivateRecordStartValues)
     TestModel model;
     PMModel::Private* d = model.getPrivate();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->nMargin, 20);
+    EXPECT_EQ(d->nGap, 20);
     EXPECT_EQ(d->nX, 20);
     EXPECT_EQ(d->nY, 20);
-    EXPECT_EQ(d->nRowLimit, 1000);
-    EXPECT_EQ(d->nNextRowY, 20);
-    EXPECT_TRUE(d->rectLast.isNull());
+    EXPECT_EQ(d->nMaxX, 1000);
+    EXPECT_EQ(d->nMaxBottom, 20);
+    EXPECT_EQ(d->ppainter, nullptr);
+    EXPECT_EQ(d->pconnection, nullptr);
+    EXPECT_TRUE(d->mapObjects.isEmpty());
     EXPECT_EQ(d->pthreadControl, nullptr);
+    for (int kind = 0; kind < PMModel::Private::kindCount; ++kind) {
+        EXPECT_TRUE(d->listNames[kind].isEmpty());
+        EXPECT_TRUE(d->pprogress[kind].isNull());
+        EXPECT_EQ(d->nCount[kind], 0);
+    }
 }
 
 class TestFactory : public PMModelFactory {

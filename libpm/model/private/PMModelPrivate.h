@@ -2,16 +2,20 @@
 
 #include "PMModel.h"
 
+#include <QImage>
+#include <QList>
 #include <QMap>
-#include <QRect>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 
+class PMTableBase;
 class PMThreadControl;
 class QPainter;
-class QProgressDialog;
 class QTODBCConnection;
 
-// The state of a running reverse engineering; used on the GUI thread only.
+// The state of a reverse engineering; used on the GUI thread only, except
+// mapObjects, which the control thread reads while a run lasts.
 class PM_NO_EXPORT PMModel::Private {
 public:
     static constexpr int kindCount = 7;
@@ -22,17 +26,29 @@ public:
     // Stops and deletes the control thread, then the painter and the progress dialogs.
     ~Private();
 
-    int nMargin = 20;
+    int nGap = 20;
     int nX = 20;
     int nY = 20;
-    int nRowLimit = 1000;
-    int nNextRowY = 20;
-    QRect rectLast;
+    int nMaxX = 1000;
+    int nMaxBottom = 20;
     QPainter* ppainter = nullptr;
     QStringList listNames[kindCount];
     QTODBCConnection* pconnection = nullptr;
-    QMap<int, QStringList> mapNames;
+    QMap<ObjectType, QStringList> mapObjects;
     PMThreadControl* pthreadControl = nullptr;
-    QProgressDialog* pprogress[kindCount] = {};
+    QPointer<QProgressDialog> pprogress[kindCount];
     int nCount[kindCount] = {};
+
+    // The paint device of the measuring painter when there is no editor canvas.
+    QImage imageMeasure;
+    // Set first thing by the model's destructor: events then make nothing.
+    bool bClosing = false;
+    // A run has started and its DoneAllEvents has not been handled yet.
+    bool bRunning = false;
+    // An object of a CreateObjectEvent is being made.
+    bool bCreating = false;
+    // The running run was cancelled.
+    bool bHalted = false;
+    // The tables this run made, for the reference rebuild.
+    QList<QPointer<PMTableBase>> listTablesMade;
 };
