@@ -70,27 +70,39 @@ bool PMTableBase::doLoadPrimaryKeys(QTODBCConnection* connection, QString const&
     auto const statement = std::make_unique<QTODBCStatement>(connection);
     if (!QTODBCStatement::isSuccess(statement->doPrimaryKeys(catalogue, schema, table)))
         return false;
-    PMKey* key = nullptr;
     bool first = true;
+    QString keyName;
+    QStringList columns;
     short rc;
     while (QTODBCStatement::isSuccess(rc = statement->doFetch())) {
-        QString const columnName = statement->getText(4);
-        QString const keyName = statement->getText(6);
         if (first) {
             first = false;
-            key = getNewKey();
-            if (key) {
-                QString const name = keyName.isEmpty() ? getName() + QStringLiteral("_pk") : keyName;
-                key->setName(name);
-                // The table's own index of that name, by its name index.
-                if (PMIndex* index = getIndex(name)) {
-                    key->doUsesAdd(index);
-                    index->doUsedByAdd(key);
-                }
-            }
+            keyName = statement->getText(6);
+            if (keyName.isEmpty())
+                keyName = getName() + QStringLiteral("_pk");
         }
-        if (!key)
-            continue;
+        columns << statement->getText(4);
+    }
+    // What was read stays, also after a failed fetch.
+    if (!first)
+        if (PMKey* key = doLoadKey(keyName, columns))
+            key->setPrimary(true);
+    // A failed fetch is not the end of the rows: the key is incomplete.
+    return isEndOfRows(rc);
+}
+
+PMKey* PMTableBase::doLoadKey(QString const& name, QStringList const& columns)
+{
+    PMKey* key = getNewKey();
+    if (!key)
+        return nullptr;
+    key->setName(name);
+    // The table's own index of that name, by its name index.
+    if (PMIndex* index = getIndex(name)) {
+        key->doUsesAdd(index);
+        index->doUsedByAdd(key);
+    }
+    for (QString const& columnName : columns) {
         PMRefExpression* pair = key->getNewRefExpression();
         if (!pair)
             continue;
@@ -103,8 +115,5 @@ bool PMTableBase::doLoadPrimaryKeys(QTODBCConnection* connection, QString const&
                                 QStringLiteral("Could not find column %1 in table %2").arg(columnName, getName()));
         }
     }
-    if (key)
-        key->setPrimary(true);
-    // A failed fetch is not the end of the rows: the key is incomplete.
-    return isEndOfRows(rc);
+    return key;
 }

@@ -47,6 +47,10 @@ public:
     // Nothing in the base; a database module reads its check constraints.
     virtual bool doLoadCheckConstraints(QTODBCConnection* connection, QString const& catalogue,
                                         QString const& schema, QString const& table);
+    // A key read from the catalogue, without kind: named, using the table's
+    // index of that name, with one pair per child column linked to the
+    // column (a missing column is reported and its pair kept).
+    PMKey* doLoadKey(QString const& name, QStringList const& columns);
     using DRectangle::doSave;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doPaint(QPainter* painter) override;

@@ -2,7 +2,9 @@
 
 #include "PMColumn.h"
 #include "PMDataType.h"
+#include "PMKey.h"
 #include "PMModel.h"
+#include "PMTableBase.h"
 #include "QTODBCStatement.h"
 
 namespace SQLCatalogue {
@@ -42,6 +44,38 @@ QStringList getNames(QTODBCConnection* connection, QString const& sql, QStringLi
         names << parts.join(QLatin1Char('.'));
     }
     return names;
+}
+
+bool getRows(QTODBCConnection* connection, QString const& sql, QStringList const& parameters,
+             QList<QStringList>* rows)
+{
+    if (!connection)
+        return false;
+    QTODBCStatement statement(connection);
+    if (!execute(statement, sql, parameters))
+        return false;
+    short code;
+    while (QTODBCStatement::isSuccess(code = statement.doFetch())) {
+        QStringList row;
+        for (int column = 1; column <= statement.getColumnCount(); ++column)
+            row << statement.getText(column);
+        rows->append(row);
+    }
+    return code == QTODBCStatement::NoData;
+}
+
+void doLoadUniqueKeys(PMTableBase* table, QList<QStringList> const& rows)
+{
+    for (qsizetype first = 0; first < rows.size();) {
+        QString const name = rows.at(first).value(0);
+        QStringList columns;
+        qsizetype next = first;
+        for (; next < rows.size() && rows.at(next).value(0) == name; ++next)
+            columns << rows.at(next).value(1);
+        if (PMKey* key = table->doLoadKey(name, columns))
+            key->setUnique(true);
+        first = next;
+    }
 }
 
 QString getText(QTODBCConnection* connection, QString const& sql, QStringList const& parameters, bool* found)

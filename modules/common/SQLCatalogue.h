@@ -5,6 +5,7 @@
 
 class PMColumn;
 class PMModel;
+class PMTableBase;
 class QTODBCConnection;
 
 // Native catalogue queries that the database modules share. Every value goes
@@ -17,6 +18,15 @@ namespace SQLCatalogue {
 // empty list.
 QStringList getNames(QTODBCConnection* connection, QString const& sql, QStringList const& parameters,
                      int columns = 1);
+
+// Every row of the query, each as its columns' texts; false when the query
+// or a fetch fails (the rows read so far are kept).
+bool getRows(QTODBCConnection* connection, QString const& sql, QStringList const& parameters,
+             QList<QStringList>* rows);
+
+// The table's unique keys from rows of key name and column name, the
+// columns of a key in order: each key is made unique.
+void doLoadUniqueKeys(PMTableBase* table, QList<QStringList> const& rows);
 
 // Column 1 of the query's first row; *found tells whether there was one.
 QString getText(QTODBCConnection* connection, QString const& sql, QStringList const& parameters,

@@ -187,6 +187,25 @@ bool PostgreSQLTable::doLoadColumns(QTODBCConnection* connection, QString const&
     hashDeclaredTypes.clear();
     return loaded;
 }
+bool PostgreSQLTable::doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                        QString const& table)
+{
+    if (!PMTableNormal::doLoadPrimaryKeys(connection, catalogue, schema, table))
+        return false;
+    QList<QStringList> rows;
+    bool const read = SQLCatalogue::getRows(
+        connection,
+        QStringLiteral("SELECT k.conname, a.attname FROM pg_catalog.pg_constraint k "
+                       "JOIN pg_catalog.pg_class c ON c.oid = k.conrelid "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, position) "
+                       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = u.attnum "
+                       "WHERE n.nspname = ? AND c.relname = ? AND k.contype = 'u' ORDER BY k.conname, u.position"),
+        {schema.isEmpty() && getModel() ? getModel()->getDefaultSchema() : schema, table}, &rows);
+    SQLCatalogue::doLoadUniqueKeys(this, rows);
+    return read;
+}
+
 QString PostgreSQLTable::getSQLCreate(bool)
 {
     return SQLText::createTable(this, dialect) + SQLText::tableComments(this);

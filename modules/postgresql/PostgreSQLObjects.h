@@ -34,6 +34,10 @@ public:
     // for the hook above, then the base's columns.
     bool doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
                        QString const& table) override;
+    // The primary key, then the UNIQUE constraints as unique keys that own
+    // their index of the same name.
+    bool doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                           QString const& table) override;
 
     // The server's declared types (format_type) of the table's columns by
     // column name, in one query; array columns are left out (the driver's

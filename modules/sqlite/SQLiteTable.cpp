@@ -37,3 +37,10 @@ bool SQLiteTable::doLoadIndexs(QTODBCConnection* connection, QString const&, QSt
 {
     return SQLiteTableParts::doLoadIndexs(this, connection, table);
 }
+
+bool SQLiteTable::doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                                    QString const& table)
+{
+    return PMTableNormal::doLoadPrimaryKeys(connection, catalogue, schema, table) &&
+           SQLiteTableParts::doLoadUniqueKeys(this, connection, table);
+}

@@ -15,6 +15,9 @@ public:
                               QString const& digits) override;
     bool doLoadIndexs(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
                       QString const& table) override;
+    // The primary key, then the UNIQUE constraints as unique keys.
+    bool doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
+                           QString const& table) override;
     // Foreign keys stand inside the table: SQLite cannot add one later.
     QString getSQLCreate(bool forScript) override;
     QString getSQLDrop(bool forScript) override;

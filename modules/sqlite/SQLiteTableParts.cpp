@@ -9,6 +9,8 @@
 #include "SQLiteColumn.h"
 #include "SQLText.h"
 
+#include <QHash>
+
 namespace SQLiteTableParts {
 
 PMColumn* getNewColumn(PMTableBase* table)
@@ -47,7 +49,7 @@ bool doLoadIndexs(PMTableBase* table, QTODBCConnection* connection, QString cons
         return false;
     PMIndex* index = nullptr;
     QString last;
-    while (QTODBCStatement::isSuccess(statement.doFetch())) {
+    while (QTODBCStatement::isSuccess(code = statement.doFetch())) {
         QString const indexName = statement.getText(1);
         if (indexName.isEmpty())
             continue;
@@ -65,7 +67,27 @@ bool doLoadIndexs(PMTableBase* table, QTODBCConnection* connection, QString cons
         column->setName(columnName);
         column->setOrder(statement.getText(4) == QLatin1String("1") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     }
-    return true;
+    // A failed fetch is not the end of the rows: the indexes are incomplete.
+    return code == QTODBCStatement::NoData;
+}
+
+bool doLoadUniqueKeys(PMTableBase* table, QTODBCConnection* connection, QString const& tableName)
+{
+    // origin 'u': the index of a UNIQUE constraint.
+    QList<QStringList> rows;
+    bool const read = SQLCatalogue::getRows(
+        connection,
+        QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list(?) AS il, pragma_index_xinfo(il.name) AS ii "
+                       "WHERE il.origin = 'u' AND ii.key = 1 ORDER BY il.seq DESC, ii.seqno"),
+        {tableName}, &rows);
+    // Each constraint's index name becomes the name of its key.
+    QHash<QString, QString> names;
+    for (QStringList const& row : std::as_const(rows))
+        names[row.value(0)] += QLatin1Char('_') + row.value(1);
+    for (QStringList& row : rows)
+        row[0] = table->getName() + names.value(row.value(0)) + QStringLiteral("_key");
+    SQLCatalogue::doLoadUniqueKeys(table, rows);
+    return read;
 }
 
 SQLText::Dialect const& dialect()

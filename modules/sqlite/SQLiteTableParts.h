@@ -26,6 +26,10 @@ void setCatalogueDataType(PMTableBase* table, PMColumn* column, QString const& t
 // pragma_index_xinfo. Indexes that back a PRIMARY KEY or UNIQUE constraint
 // are left out. False when the query fails.
 bool doLoadIndexs(PMTableBase* table, QTODBCConnection* connection, QString const& tableName);
+// The UNIQUE constraints as unique keys, named after the table and their
+// columns ("t_a_b_key": SQLite keeps no constraint names). False when the
+// query fails.
+bool doLoadUniqueKeys(PMTableBase* table, QTODBCConnection* connection, QString const& tableName);
 // Domains flattened into their columns, foreign keys inside the table.
 SQLText::Dialect const& dialect();
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PMTableNormal.h"
-#include "ScriptSupport.h"
+#include "ReverseDatabases.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,12 +11,6 @@
 using namespace moduletest;
 
 namespace {
-
-QString fixture(char const* name)
-{
-    QFile file(QStringLiteral(PM_FIXTURES_DIR "/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // Every catalogue fact the round trip must keep: column types and
 // nullability, key columns in order, referential actions, index definitions,
@@ -61,7 +55,7 @@ QStringList postgresqlDetails(PostgreSQLServer const& server, QString const& dat
         "  || format_type(a.atttypid, a.atttypmod) || '|' || a.attnotnull FROM pg_attribute a\n"
         "  JOIN pg_class c ON c.oid = a.attrelid JOIN ns ON ns.oid = c.relnamespace\n"
         "  WHERE c.relkind IN ('r', 'v') AND a.attnum > 0 AND NOT a.attisdropped\n"
-        "UNION ALL SELECT 'constraint|' || ns.nspname || '.' || c.relname || '|' || k.contype || '|'\n"
+        "UNION ALL SELECT 'constraint|' || ns.nspname || '.' || c.relname || '|' || k.contype::text || '|'\n"
         "  || pg_get_constraintdef(k.oid) FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid\n"
         "  JOIN ns ON ns.oid = c.relnamespace WHERE k.contype IN ('p', 'u', 'f')\n"
         "UNION ALL SELECT 'index|' || pg_get_indexdef(x.indexrelid) FROM pg_index x\n"
@@ -72,7 +66,7 @@ QStringList postgresqlDetails(PostgreSQLServer const& server, QString const& dat
         "UNION ALL SELECT 'sequence|' || ns.nspname || '.' || c.relname FROM pg_class c\n"
         "  JOIN ns ON ns.oid = c.relnamespace WHERE c.relkind = 'S'\n"
         "UNION ALL SELECT 'routine|' || ns.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid)\n"
-        "  || ')|' || p.prokind || '|' || md5(p.prosrc) FROM pg_proc p JOIN ns ON ns.oid = p.pronamespace\n"
+        "  || ')|' || p.prokind::text || '|' || md5(p.prosrc) FROM pg_proc p JOIN ns ON ns.oid = p.pronamespace\n"
         "UNION ALL SELECT 'trigger|' || pg_get_triggerdef(t.oid) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid\n"
         "  JOIN ns ON ns.oid = c.relnamespace WHERE NOT t.tgisinternal;\n";
     ToolRun const run = server.psql(QString::fromLatin1(query), database);
@@ -101,6 +95,11 @@ struct ReversedModel {
     QStringList problems;
 };
 
+std::string lines(QStringList const& list)
+{
+    return list.join(QLatin1Char('\n')).toStdString();
+}
+
 QStringList linesWith(QString const& text, QString const& severity)
 {
     QStringList found;
@@ -117,25 +116,24 @@ TEST(ReverseRoundTrip, SQLiteDatabaseComesBackFromItsReversedModel)
     Modules modules;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QString const original = folder.filePath(QStringLiteral("original.db"));
-    ToolRun const made = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), original},
-                                    fixture("reverse-sqlite.sql"));
-    ASSERT_TRUE(made.ok()) << made.errors.toStdString();
+    QString problem;
+    QString const connection = makeReverseSQLite(folder.path(), &problem);
+    ASSERT_FALSE(connection.isEmpty()) << problem.toStdString();
+    QString const original = folder.filePath(QStringLiteral("reverse.db"));
 
     QString const modelFile = folder.filePath(QStringLiteral("reversed.pmx"));
     ToolRun const reversed = pmtool({QStringLiteral("reverse"), QStringLiteral("--db"), QStringLiteral("sqlite"),
-                                     QStringLiteral("--connect"), QStringLiteral("Driver=SQLite3;Database=") + original,
+                                     QStringLiteral("--connect"), connection,
                                      QStringLiteral("-o"), modelFile});
     ASSERT_EQ(reversed.exitCode, 0) << reversed.errors.toStdString();
-    EXPECT_EQ(linesWith(reversed.errors, QStringLiteral("WARNING")), QStringList()) << reversed.errors.toStdString();
+    EXPECT_EQ(lines(linesWith(reversed.errors, QStringLiteral("WARNING"))), "") << reversed.errors.toStdString();
     EXPECT_TRUE(reversed.errors.contains(QStringLiteral("INFO: 7 tables loaded\n"))) << reversed.errors.toStdString();
     EXPECT_TRUE(reversed.errors.endsWith(QStringLiteral("INFO: Reverse engineer done.\n")))
         << reversed.errors.toStdString();
 
     ReversedModel model(modelFile);
     ASSERT_NE(model.model, nullptr) << model.problems.join(QLatin1Char('\n')).toStdString();
-    QString problem;
-    EXPECT_EQ(modelCatalogue(model.model), sqliteCatalogue(original, &problem));
+    EXPECT_EQ(lines(modelCatalogue(model.model)), lines(sqliteCatalogue(original, &problem)));
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     auto* first = qobject_cast<PMTableNormal*>(
         model.model->getModels(QStringLiteral("customer"), QString(), QStringLiteral("PMTableNormal"), -1).value(0));
@@ -151,7 +149,7 @@ TEST(ReverseRoundTrip, SQLiteDatabaseComesBackFromItsReversedModel)
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     QStringList const after = sqliteDetails(copy, &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(lines(after), lines(before));
 }
 
 TEST(ReverseRoundTrip, PostgreSQLDatabaseComesBackFromItsReversedModel)
@@ -162,23 +160,21 @@ TEST(ReverseRoundTrip, PostgreSQLDatabaseComesBackFromItsReversedModel)
     ScratchDatabase original(server, QStringLiteral("reverse_original_") + suffix);
     ScratchDatabase copy(server, QStringLiteral("reverse_copy_") + suffix);
     ASSERT_TRUE(original.created && copy.created);
-    ToolRun const made = server.psql(fixture("reverse-postgresql.sql"), original.name);
-    ASSERT_TRUE(made.ok()) << made.errors.toStdString();
+    QString problem;
+    // The server trusts its socket, so the password is never asked for; it
+    // must not leak into the output or the file either way.
+    QString const connection = makeReversePostgreSQL(server, original.name, &problem) + QStringLiteral("unused-Secret");
+    ASSERT_NE(connection, QStringLiteral("unused-Secret")) << problem.toStdString();
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString const modelFile = folder.filePath(QStringLiteral("reversed.pmx"));
-    QString const connection = QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=%3;"
-                                              "Uid=postgres;Pwd=unused-Secret")
-                                   .arg(server.socket, server.port, original.name);
     ToolRun const reversed = pmtool({QStringLiteral("reverse"), QStringLiteral("--db"), QStringLiteral("postgresql"),
                                      QStringLiteral("--connect"), connection, QStringLiteral("-o"), modelFile});
     ASSERT_EQ(reversed.exitCode, 0) << reversed.errors.toStdString();
-    EXPECT_EQ(linesWith(reversed.errors, QStringLiteral("WARNING")), QStringList()) << reversed.errors.toStdString();
+    EXPECT_EQ(lines(linesWith(reversed.errors, QStringLiteral("WARNING"))), "") << reversed.errors.toStdString();
     EXPECT_TRUE(reversed.errors.endsWith(QStringLiteral("INFO: Reverse engineer done.\n")))
         << reversed.errors.toStdString();
-    // The server trusts its socket, so the password is never asked for; it
-    // must not leak into the output or the file either way.
     EXPECT_FALSE(reversed.errors.contains(QStringLiteral("unused-Secret")));
     QFile written(modelFile);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -192,12 +188,11 @@ TEST(ReverseRoundTrip, PostgreSQLDatabaseComesBackFromItsReversedModel)
     ToolRun const ran = server.psql(QStringLiteral("CREATE SCHEMA sales;\nCREATE SCHEMA stock;\n") + script.output,
                                     copy.name);
     ASSERT_TRUE(ran.ok()) << ran.errors.toStdString() << "\n" << script.output.toStdString();
-    QString problem;
     QStringList const before = postgresqlDetails(server, original.name, &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     QStringList const after = postgresqlDetails(server, copy.name, &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(lines(after), lines(before));
 }
 
 TEST(ReverseRoundTrip, AFailedConnectionIsReportedWithoutThePasswordAndWritesNothing)
