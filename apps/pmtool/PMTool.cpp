@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 
 #include <cerrno>
@@ -676,7 +677,9 @@ int PMTool::doReverse(QStringList const& arguments)
     for (int kind = ObjectTable; kind <= ObjectDomain; ++kind)
         chosen.insert(ObjectType(kind), model->getNames(ObjectType(kind), project->getConnection()));
     if (parsed.options.contains(QStringLiteral("--tables"))) {
-        QStringList const available = chosen.value(ObjectTable);
+        QStringList const listed = chosen.value(ObjectTable);
+        QSet<QString> const available(listed.cbegin(), listed.cend());
+        QSet<QString> taken;
         QStringList tables;
         for (QString const& name : parsed.options.value(QStringLiteral("--tables")).split(QLatin1Char(','))) {
             QString const table = name.trimmed();
@@ -684,8 +687,10 @@ int PMTool::doReverse(QStringList const& arguments)
                 continue;
             if (!available.contains(table))
                 return doFail(QStringLiteral("reverse: the database has no table '%1'").arg(table));
-            if (!tables.contains(table))
+            if (!taken.contains(table)) {
+                taken.insert(table);
                 tables << table;
+            }
         }
         chosen.insert(ObjectTable, tables);
     }

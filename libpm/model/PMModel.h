@@ -249,7 +249,8 @@ public Q_SLOTS:
     // dialog which objects to read. True when a run was started.
     bool slotReverseEngineer();
     // The same with the names chosen by the caller instead of the dialog,
-    // for hosts without a window; a kind that is absent reads nothing.
+    // for hosts without a window; a kind that is absent, or that the
+    // database lacks, reads nothing.
     bool slotReverseEngineer(QMap<ObjectType, QStringList> const& chosen);
     bool cancel();
 
@@ -281,6 +282,10 @@ protected:
     }
 
 private:
+    // Ends a run once its control thread has ended: joins the thread, and,
+    // unless the run was halted, cleans up and reports "done"; then tells
+    // signalReverseEngineerFinished.
+    void doFinishRun();
     // One section of the script: the banner before the first object when
     // script comments are on, then each object's drop or create text; a
     // non-null message is sent first, and each object's name after it.

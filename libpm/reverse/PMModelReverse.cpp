@@ -229,6 +229,8 @@ namespace {
 // Busy test and steps 1 to 4: true when the run may go on.
 bool doReverseCheck(PMModel* model, PMModel::Private* d)
 {
+    if (d->bClosing)
+        return false;
     if (model->isReverseRunning()) {
         Q_EMIT model->signalMessageReverse(QStringLiteral("ERROR"), busyText);
         return false;
@@ -268,7 +270,8 @@ void doReverseStart(PMModel* model, PMModel::Private* d)
     if (!hasBoxes) {
         d->nX = d->nY = d->nMaxBottom = d->nGap;
     } else if (d->nMaxBottom == 20) {
-        d->nY = d->nMaxBottom = canvas ? canvas->height() : 20;
+        // Below the drawing area: the canvas, or without one the boxes.
+        d->nY = d->nMaxBottom = canvas ? canvas->height() : model->getObjectsRect().bottom() + 1 + d->nGap;
     }
 
     if (!d->ppainter) {
@@ -326,6 +329,11 @@ bool PMModel::slotReverseEngineer()
     }
     if (!dialog->exec())
         return false;
+    // A run may have been started while the dialog was open.
+    if (isReverseRunning()) {
+        Q_EMIT signalMessageReverse(QStringLiteral("ERROR"), busyText);
+        return false;
+    }
     // A kind without a tab reads nothing.
     for (int kind = 0; kind < Private::kindCount; ++kind)
         d->listNames[kind] = tabs[kind] && isOffered(this, kind) ? tabs[kind]->getSelected() : QStringList();
@@ -339,27 +347,54 @@ bool PMModel::slotReverseEngineer(QMap<ObjectType, QStringList> const& chosen)
 {
     if (!doReverseCheck(this, d))
         return false;
+    // As in the dialog, a kind the database lacks reads nothing.
     for (int kind = 0; kind < Private::kindCount; ++kind)
-        d->listNames[kind] = chosen.value(static_cast<ObjectType>(kind));
+        d->listNames[kind] = isOffered(this, kind) ? chosen.value(static_cast<ObjectType>(kind)) : QStringList();
     doReverseStart(this, d);
     return true;
 }
 
 bool PMModel::cancel()
 {
-    if (!d->bRunning || d->bHalted)
+    if (!d || d->bClosing || !d->bRunning || d->bHalted)
         return true;
-    if (d->bCreating) {
-        // The reader waits for the object being made: stop it afterwards.
+    if (d->bCreating || d->bRebuilding) {
+        // The reader waits for the object being made, or the rebuild runs
+        // over this run's tables: stop afterwards.
         QMetaObject::invokeMethod(this, &PMModel::cancel, Qt::QueuedConnection);
         return true;
     }
     d->bHalted = true;
+    d->bCancelling = true;
     if (d->pthreadControl)
         d->pthreadControl->stop();
     doCleanUp(this, d);
     Q_EMIT signalMessageGeneral(QStringLiteral("WARNING"), QStringLiteral("Reverse engineer halted before complete"));
+    d->bCancelling = false;
+    if (d->bDoneDeferred) {
+        d->bDoneDeferred = false;
+        doFinishRun();
+    }
     return true;
+}
+
+void PMModel::doFinishRun()
+{
+    if (d->pthreadControl) {
+        d->pthreadControl->stop();
+        while (!d->pthreadControl->wait(20))
+            QCoreApplication::sendPostedEvents();
+    }
+    if (!d->bRunning)
+        return;
+    bool const halted = d->bHalted;
+    if (!halted) {
+        doCleanUp(this, d);
+        Q_EMIT signalMessageGeneral(QStringLiteral("INFO"), QStringLiteral("Reverse engineer done."));
+    }
+    d->bRunning = false;
+    d->bHalted = false;
+    Q_EMIT signalReverseEngineerFinished(halted);
 }
 
 // ---- object creation and completion ---------------------------------------------------
@@ -466,21 +501,10 @@ void PMModel::customEvent(QEvent* event)
     }
 
     if (type == DoneAllEventsType) {
-        if (d->pthreadControl) {
-            d->pthreadControl->stop();
-            while (!d->pthreadControl->wait(20))
-                QCoreApplication::sendPostedEvents();
-        }
-        if (!d->bRunning)
-            return;
-        bool const halted = d->bHalted;
-        if (!halted) {
-            doCleanUp(this, d);
-            Q_EMIT signalMessageGeneral(QStringLiteral("INFO"), QStringLiteral("Reverse engineer done."));
-        }
-        d->bRunning = false;
-        d->bHalted = false;
-        Q_EMIT signalReverseEngineerFinished(halted);
+        if (d->bCancelling)
+            d->bDoneDeferred = true;
+        else
+            doFinishRun();
         return;
     }
 
@@ -492,8 +516,15 @@ void PMModel::customEvent(QEvent* event)
         Q_EMIT signalMessageReverse(QStringLiteral("INFO"),
                                     QString::number(d->nCount[kind]) + QString::fromLatin1(kindTexts[kind].suffix));
     deleteProgress(d->pprogress[kind]);
-    if (kind == ObjectTable && !d->listNames[ObjectTable].isEmpty())
+    if (kind == ObjectTable && !d->listNames[ObjectTable].isEmpty()) {
+        // The rebuild lets events run: the model may be gone afterwards.
+        QPointer<PMModel> const self(this);
+        d->bRebuilding = true;
         doLoadReferences(d->pconnection, d->mapObjects.value(ObjectTable));
+        if (!self)
+            return;
+        d->bRebuilding = false;
+    }
     if (d->pthreadControl)
         d->pthreadControl->go(nextKind[kind]);
 }
@@ -534,10 +565,15 @@ bool PMModel::doLoadReferences(QTODBCConnection* connection, QStringList const& 
 
     int done = 0;
     bool cancelled = false;
+    QPointer<PMModel> const self(this);
     for (QPointer<PMTableBase> const& table : std::as_const(tables)) {
         if (progress)
             progress->setValue(done);
         QCoreApplication::processEvents();
+        if (!self) {
+            delete progress.data();
+            return true;
+        }
         if (!progress || progress->wasCanceled()) {
             cancelled = true;
             break;

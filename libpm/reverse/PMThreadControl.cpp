@@ -68,9 +68,12 @@ void PMThreadControl::stop()
             QCoreApplication::sendPostedEvents();
         pmTakeOver(reader);
         delete reader;
-        // Its Finished event has been delivered: the loop may now end.
+        // Its Finished event is delivered while the loop still waits, so the
+        // end of the run cannot overtake it.
+        QCoreApplication::sendPostedEvents();
         QMutexLocker lock(&mutex);
         readerStopping = false;
+        return;
     }
     QCoreApplication::sendPostedEvents();
 }

@@ -132,7 +132,8 @@ short QTODBCStatement::doTables(QString const& catalogue, QString const& schema,
     Argument c(catalogue), s(getPattern(schema)), t(getPattern(table)), y(type);
     SQLRETURN rc = SQLTablesW(static_cast<SQLHSTMT>(hstmt), c.data(), c.length(), s.data(), s.length(), t.data(),
                               t.length(), y.data(), y.length());
-    return doResult(rc, {{2, schema}, {3, table}});
+    // Drivers may read the catalogue as a pattern too.
+    return doResult(rc, {{1, catalogue}, {2, schema}, {3, table}});
 }
 
 short QTODBCStatement::doColumns(QString const& catalogue, QString const& schema, QString const& table,
@@ -231,6 +232,8 @@ short QTODBCStatement::doExecute()
             return setError(rc);
     }
     SQLRETURN rc = SQLExecute(stmt);
+    // The bound buffers live only for this call.
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
     if (rc == SQL_NO_DATA)
         rc = SQL_SUCCESS;
     return doResult(rc);
@@ -282,10 +285,16 @@ bool QTODBCStatement::doReadRow()
                 null = true;
                 break;
             }
-            // A truncated part fills the buffer but its terminator.
-            qsizetype units = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer))
-                                  ? qsizetype(sizeof buffer / sizeof *buffer) - 1
-                                  : qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)));
+            // A truncated part fills the buffer but its terminator; a last
+            // part of unknown length ends at its terminator.
+            qsizetype const capacity = qsizetype(sizeof buffer / sizeof *buffer) - 1;
+            qsizetype units = capacity;
+            if (indicator == SQL_NO_TOTAL) {
+                if (rc == SQL_SUCCESS)
+                    units = qsizetype(std::find(buffer, buffer + capacity, SQLWCHAR(0)) - buffer);
+            } else if (indicator < SQLLEN(sizeof buffer)) {
+                units = qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)));
+            }
             value += QString::fromUtf16(reinterpret_cast<char16_t const*>(buffer), units);
             if (rc == SQL_SUCCESS)
                 break;

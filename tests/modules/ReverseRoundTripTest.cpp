@@ -213,3 +213,62 @@ TEST(ReverseRoundTrip, AFailedConnectionIsReportedWithoutThePasswordAndWritesNot
     EXPECT_FALSE(run.output.contains(QStringLiteral("s3cret-Word")));
     EXPECT_FALSE(QFile::exists(modelFile));
 }
+
+TEST(ReverseRoundTrip, ChosenTablesOnlyAndTheirReferencesAmongThemselves)
+{
+    Modules modules;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString problem;
+    QString const connection = makeReverseSQLite(folder.path(), &problem);
+    ASSERT_FALSE(connection.isEmpty()) << problem.toStdString();
+    QString const modelFile = folder.filePath(QStringLiteral("chosen.pmx"));
+    ToolRun const reversed =
+        pmtool({QStringLiteral("reverse"), QStringLiteral("--db"), QStringLiteral("sqlite"), QStringLiteral("--connect"),
+                connection, QStringLiteral("-o"), modelFile, QStringLiteral("--tables"),
+                QStringLiteral("sale,customer,sale")});
+    ASSERT_EQ(reversed.exitCode, 0) << reversed.errors.toStdString();
+    ReversedModel model(modelFile);
+    ASSERT_NE(model.model, nullptr) << model.problems.join(QLatin1Char('\n')).toStdString();
+    QStringList tables;
+    QStringList foreign;
+    for (QString const& line : modelCatalogue(model.model)) {
+        if (line.startsWith(QStringLiteral("table|")))
+            tables << line;
+        if (line.startsWith(QStringLiteral("foreign|")))
+            foreign << line;
+    }
+    EXPECT_EQ(lines(tables), "table|customer\ntable|sale");
+    // The key to store, a table not chosen, is left out.
+    EXPECT_EQ(lines(foreign), "foreign|sale|customer_id|customer|id");
+}
+
+TEST(ReverseRoundTrip, BadArgumentsAreRefusedAndWriteNothing)
+{
+    Modules modules;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString problem;
+    QString const connection = makeReverseSQLite(folder.path(), &problem);
+    ASSERT_FALSE(connection.isEmpty()) << problem.toStdString();
+    QString const modelFile = folder.filePath(QStringLiteral("never.pmx"));
+    struct Case {
+        QStringList arguments;
+        char const* message;
+    } const cases[] = {
+        {{QStringLiteral("--db"), QStringLiteral("sqlite"), QStringLiteral("-o"), modelFile}, "--connect is missing"},
+        {{QStringLiteral("--db"), QStringLiteral("sqlite"), QStringLiteral("--connect"), connection}, "-o is missing"},
+        {{QStringLiteral("--db"), QStringLiteral("nosuch"), QStringLiteral("--connect"), connection, QStringLiteral("-o"),
+          modelFile},
+         "nosuch"},
+        {{QStringLiteral("--db"), QStringLiteral("sqlite"), QStringLiteral("--connect"), connection, QStringLiteral("-o"),
+          modelFile, QStringLiteral("--tables"), QStringLiteral("customer,nosuch")},
+         "the database has no table 'nosuch'"},
+    };
+    for (Case const& c : cases) {
+        ToolRun const run = pmtool(QStringList{QStringLiteral("reverse")} + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.message))) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(modelFile)) << c.message;
+    }
+}

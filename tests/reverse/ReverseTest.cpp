@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QPainter>
 #include <QPointer>
@@ -734,7 +735,91 @@ TEST_F(ReverseRun, AModelThatHoldsBoxesStartsBelowThemAtItsOldX)
     makeDatabase(QStringLiteral("CREATE TABLE A (x INTEGER)"));
     newModel();
     testcommon::addTable(model, QStringLiteral("OLD"), {}, QPoint(500, 500));
+    int const bottom = model->getObjectsRect().bottom();
     ASSERT_TRUE(runToEnd({{ObjectTable, {QStringLiteral("A")}}}));
-    // Without an editor canvas the drawing area counts as 20 high.
-    EXPECT_EQ(tables().last()->boundingRect().topLeft(), QPoint(20, 20));
+    // Without an editor canvas the new boxes start below the old ones.
+    EXPECT_EQ(tables().last()->boundingRect().topLeft(), QPoint(20, bottom + 1 + 20));
+}
+
+namespace {
+
+// A model whose reference rebuild takes a while, so that a cancel or a
+// deletion can arrive while it runs.
+class SlowRebuildModel : public FixedModel {
+public:
+    using FixedModel::FixedModel;
+    bool deleteInside = false;
+    bool doLoadReferences(QTODBCConnection* connection, QStringList const& names) override
+    {
+        QThread::msleep(250);
+        if (deleteInside)
+            QTimer::singleShot(0, this, [this] { delete this; });
+        return PMModel::doLoadReferences(connection, names);
+    }
+};
+
+} // namespace
+
+TEST_F(ReverseRun, ACancelEndsTheRunAfterItsHaltLineEvenWhenTheRebuildIsSlow)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE T1 (x INTEGER);"));
+    model = new SlowRebuildModel(project.get());
+    messages.listen(model);
+    int finished = 0;
+    bool haltBeforeFinished = false;
+    bool busyAtFinished = true;
+    QObject::connect(model, &PMModel::signalReverseEngineerFinished, model, [&](bool halted) {
+        ++finished;
+        EXPECT_TRUE(halted);
+        haltBeforeFinished = messages.count(QStringLiteral("G WARNING Reverse engineer halted before complete")) == 1;
+        busyAtFinished = model->isBusy();
+    });
+    QStringList const names = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")};
+    ASSERT_TRUE(model->slotReverseEngineer({{ObjectTable, names}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tables().size() == 1; }, waitMs));
+    model->cancel();
+    EXPECT_EQ(finished, 0) << "the run ended inside cancel()";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, waitMs));
+    EXPECT_TRUE(haltBeforeFinished);
+    EXPECT_FALSE(busyAtFinished);
+    QTest::qWait(300);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(messages.count(QStringLiteral("G INFO Reverse engineer done.")), 0);
+}
+
+TEST_F(ReverseRun, ARunStartedWhenTheCancelledOneHasEndedRunsWhole)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE T1 (x INTEGER);"));
+    model = new SlowRebuildModel(project.get());
+    messages.listen(model);
+    int finished = 0;
+    bool restarted = false;
+    QObject::connect(model, &PMModel::signalReverseEngineerFinished, model, [&](bool) {
+        if (++finished == 1)
+            restarted = model->slotReverseEngineer({{ObjectTable, {QStringLiteral("N1"), QStringLiteral("N2")}}});
+    });
+    ASSERT_TRUE(model->slotReverseEngineer({{ObjectTable, {QStringLiteral("T1"), QStringLiteral("T2")}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tables().size() == 1; }, waitMs));
+    model->cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, waitMs));
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(model->isBusy());
+    FixedTable::painters.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, waitMs));
+    EXPECT_FALSE(FixedTable::painters.contains(nullptr));
+    EXPECT_EQ(FixedTable::painters.size(), 2);
+    EXPECT_EQ(messages.lines.last(), QStringLiteral("G INFO Reverse engineer done."));
+}
+
+TEST_F(ReverseRun, AModelDeletedDuringTheRebuildIsLeftAlone)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE T1 (x INTEGER);"));
+    auto* slow = new SlowRebuildModel(project.get());
+    slow->deleteInside = true;
+    model = slow;
+    QPointer<PMModel> guard(model);
+    ASSERT_TRUE(model->slotReverseEngineer({{ObjectTable, {QStringLiteral("T1")}}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, waitMs));
+    model = nullptr;
+    QTest::qWait(300);
 }

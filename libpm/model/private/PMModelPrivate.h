@@ -49,6 +49,12 @@ public:
     bool bCreating = false;
     // The running run was cancelled.
     bool bHalted = false;
+    // cancel() is stopping the run; an end of the run that arrives meanwhile
+    // is deferred to its end.
+    bool bCancelling = false;
+    bool bDoneDeferred = false;
+    // The reference rebuild is running.
+    bool bRebuilding = false;
     // The tables this run made, for the reference rebuild.
     QList<QPointer<PMTableBase>> listTablesMade;
 };
