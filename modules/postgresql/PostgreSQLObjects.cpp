@@ -169,6 +169,22 @@ void PostgreSQLTable::setDeclaredDataType(PMColumn* column, QString const& decla
     SQLCatalogue::setColumnType(column->getModel(), column, name, arguments);
 }
 
+namespace {
+
+// The server's declared types for the type hook while Base reads the columns.
+template <typename Base>
+bool loadColumnsWithDeclaredTypes(Base* table, QHash<QString, QString>& types, QTODBCConnection* connection,
+                                  QString const& catalogue, QString const& schema, QString const& name)
+{
+    PMModel* model = table->getModel();
+    types = PostgreSQLTable::getDeclaredTypes(connection, schema, name, model ? model->getDefaultSchema() : QString());
+    bool const loaded = table->Base::doLoadColumns(connection, catalogue, schema, name);
+    types.clear();
+    return loaded;
+}
+
+} // namespace
+
 PostgreSQLTable::PostgreSQLTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
 PostgreSQLTable::~PostgreSQLTable() = default;
 PMColumn* PostgreSQLTable::getNewColumn() { return newColumn(this); }
@@ -180,12 +196,9 @@ void PostgreSQLTable::setCatalogueDataType(PMColumn* column, QString const& type
     setCatalogueType(this, column, typeName, size, digits, hashDeclaredTypes);
 }
 bool PostgreSQLTable::doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
-                                QString const& table)
+                                    QString const& table)
 {
-    hashDeclaredTypes = PostgreSQLTable::getDeclaredTypes(connection, schema, table, getModel() ? getModel()->getDefaultSchema() : QString());
-    bool const loaded = PMTableNormal::doLoadColumns(connection, catalogue, schema, table);
-    hashDeclaredTypes.clear();
-    return loaded;
+    return loadColumnsWithDeclaredTypes<PMTableNormal>(this, hashDeclaredTypes, connection, catalogue, schema, table);
 }
 bool PostgreSQLTable::doLoadPrimaryKeys(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
                                         QString const& table)
@@ -225,13 +238,10 @@ void PostgreSQLTableDerived::setCatalogueDataType(PMColumn* column, QString cons
 {
     setCatalogueType(this, column, typeName, size, digits, hashDeclaredTypes);
 }
-bool PostgreSQLTableDerived::doLoadColumns(QTODBCConnection* connection, QString const& catalogue, QString const& schema,
-                                QString const& table)
+bool PostgreSQLTableDerived::doLoadColumns(QTODBCConnection* connection, QString const& catalogue,
+                                           QString const& schema, QString const& table)
 {
-    hashDeclaredTypes = PostgreSQLTable::getDeclaredTypes(connection, schema, table, getModel() ? getModel()->getDefaultSchema() : QString());
-    bool const loaded = PMTableDerived::doLoadColumns(connection, catalogue, schema, table);
-    hashDeclaredTypes.clear();
-    return loaded;
+    return loadColumnsWithDeclaredTypes<PMTableDerived>(this, hashDeclaredTypes, connection, catalogue, schema, table);
 }
 QString PostgreSQLTableDerived::getSQLCreate(bool)
 {

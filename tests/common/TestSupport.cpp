@@ -5,6 +5,27 @@
 
 namespace testsupport {
 
+PostgreSQLState postgresqlState()
+{
+    PostgreSQLState state;
+    QFile file(QStringLiteral(PM_PG_STATE));
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    QStringList const lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 3)
+        return state;
+    state.socket = lines.at(0);
+    state.port = lines.at(1);
+    state.bin = lines.at(2);
+    return state;
+}
+
+QString PostgreSQLState::connection(QString const& database, QString const& password) const
+{
+    return QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=%3;Uid=postgres;Pwd=%4")
+        .arg(socket, port, database, password);
+}
+
 ProcessResult run(QString const& program, QStringList const& arguments)
 {
     return run(program, arguments, QProcessEnvironment::systemEnvironment());

@@ -53,8 +53,7 @@ QString makeReversePostgreSQL(PostgreSQLServer const& server, QString const& dat
         *problem = QStringLiteral("psql: ") + run.errors;
         return QString();
     }
-    return QStringLiteral("Driver=PostgreSQL Unicode;Servername=") + server.socket + QStringLiteral(";Port=") +
-           server.port + QStringLiteral(";Database=") + database + QStringLiteral(";Uid=postgres;Pwd=");
+    return server.connection(database);
 }
 
 } // namespace moduletest

@@ -89,17 +89,7 @@ ToolRun runProgram(QString const& program, QStringList const& arguments, QString
 
 PostgreSQLServer postgresqlServer()
 {
-    PostgreSQLServer server;
-    QFile state(QStringLiteral(PM_PG_STATE));
-    if (!state.open(QIODevice::ReadOnly))
-        return server;
-    QStringList const lines = QString::fromUtf8(state.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 3)
-        return server;
-    server.socket = lines.at(0);
-    server.port = lines.at(1);
-    server.bin = lines.at(2);
-    return server;
+    return {testsupport::postgresqlState()};
 }
 
 ToolRun PostgreSQLServer::psql(QString const& script, QString const& database) const

@@ -5,6 +5,7 @@
 #include "PMModelDocument.h"
 #include "PostgreSQLModelFactory.h"
 #include "SQLiteModelFactory.h"
+#include "TestSupport.h"
 
 #include <QProcess>
 #include <QString>
@@ -58,13 +59,8 @@ struct ToolRun {
 
 ToolRun runProgram(QString const& program, QStringList const& arguments, QString const& input);
 
-// The throwaway server the test fixture started: its socket folder, port and
-// binaries, or empty texts when there is none.
-struct PostgreSQLServer {
-    QString socket;
-    QString port;
-    QString bin;
-    bool available() const { return !socket.isEmpty(); }
+// The throwaway server the test fixture started, with its psql.
+struct PostgreSQLServer : testsupport::PostgreSQLState {
     ToolRun psql(QString const& script, QString const& database = QStringLiteral("test")) const;
 };
 PostgreSQLServer postgresqlServer();

@@ -1,5 +1,6 @@
 #include "QTODBCConnection.h"
 #include "QTODBCStatement.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -279,44 +280,18 @@ TEST_F(SQLAccessTest, AStatementWhoseConnectionClosesAnswersAFailure)
     EXPECT_FALSE(QTODBCStatement::isSuccess(orphan.doTables(QString(), QString(), QString(), QString())));
 }
 
-// The server of the pgserver fixture: its socket folder and port.
-struct PostgreSQLServer {
-    QString socket;
-    QString port;
-    bool available() const { return !socket.isEmpty(); }
-    QString connection(QString const& password = QString()) const
-    {
-        return QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=test;Uid=postgres;Pwd=%3")
-            .arg(socket, port, password);
-    }
-};
-
-PostgreSQLServer postgresqlServer()
-{
-    PostgreSQLServer server;
-    QFile state(QStringLiteral(PM_PG_STATE));
-    if (!state.open(QIODevice::ReadOnly))
-        return server;
-    QStringList const lines = QString::fromUtf8(state.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() >= 2) {
-        server.socket = lines.at(0);
-        server.port = lines.at(1);
-    }
-    return server;
-}
-
 // Tables in a schema of this process's own, dropped at the end.
 class SQLAccessPostgreSQLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server = postgresqlServer();
+        server = testsupport::postgresqlState();
         if (!server.available()) {
             if (qgetenv("CI") == "true")
                 FAIL() << "no PostgreSQL test server";
             GTEST_SKIP() << "no PostgreSQL test server";
         }
-        ASSERT_TRUE(connection.open(server.connection())) << connection.getLastError().toStdString();
+        ASSERT_TRUE(connection.open(server.connection(QStringLiteral("test")))) << connection.getLastError().toStdString();
         exec({QStringLiteral("CREATE SCHEMA ") + schema});
     }
     void TearDown() override
@@ -337,7 +312,7 @@ protected:
         }
     }
 
-    PostgreSQLServer server;
+    testsupport::PostgreSQLState server;
     QString const schema = QStringLiteral("odbc_%1").arg(QCoreApplication::applicationPid());
     QTODBCConnection connection;
 };
@@ -406,7 +381,7 @@ TEST_F(SQLAccessPostgreSQLTest, BoundTextsAndNullsRoundTrip)
 TEST_F(SQLAccessPostgreSQLTest, AFailedOpenNeverShowsThePassword)
 {
     QTODBCConnection other;
-    QString const text = server.connection(QStringLiteral("Secret-9731")).replace(
+    QString const text = server.connection(QStringLiteral("test"), QStringLiteral("Secret-9731")).replace(
         QStringLiteral("Database=test"), QStringLiteral("Database=no_such_database"));
     EXPECT_FALSE(other.open(text));
     EXPECT_FALSE(other.getLastError().isEmpty());

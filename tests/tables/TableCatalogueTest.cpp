@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 using namespace testcommon;
 
 namespace {
@@ -338,18 +340,13 @@ class TableCataloguePostgreSQLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile state(QStringLiteral(PM_PG_STATE));
-        QStringList lines;
-        if (state.open(QIODevice::ReadOnly))
-            lines = QString::fromUtf8(state.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (lines.size() < 2) {
+        testsupport::PostgreSQLState const server = testsupport::postgresqlState();
+        if (!server.available()) {
             if (qgetenv("CI") == "true")
                 FAIL() << "no PostgreSQL test server";
             GTEST_SKIP() << "no PostgreSQL test server";
         }
-        ASSERT_TRUE(connection.open(
-            QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=test;Uid=postgres;Pwd=")
-                .arg(lines.at(0), lines.at(1))))
+        ASSERT_TRUE(connection.open(server.connection(QStringLiteral("test"))))
             << connection.getLastError().toStdString();
         exec({QStringLiteral("CREATE SCHEMA %1").arg(schema),
               QStringLiteral("CREATE TABLE %1.orders (region varchar(20) NOT NULL, num integer NOT NULL, "
