@@ -12,6 +12,7 @@
 class PMModel;
 class QTODBCConnection;
 class QTreeWidgetItem;
+class PMReport;
 
 // A named, reusable data type of the model: type text with arguments, value
 // constraints, checks and a value list. Columns take their type from it; it
@@ -94,6 +95,11 @@ public:
     // Marks the model modified.
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML page; unless textOnly, also written into the
+    // export's directory with its pictures.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
+    // The object's entry on the printed report.
+    virtual void doPrint(PMReport* report);
     // Domains make no item of their own in a view.
     MVCControllerListViewItem* getListViewItem(MVCControllerListView* view) override;
     using MVCModel::getListViewItem;

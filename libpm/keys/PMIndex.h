@@ -21,6 +21,9 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
     QPixmap getIcon() const override;
+    // The object's HTML fragment, for its table's or key's page.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using MVCModel::getExportDescription;
     QWidget* getPropertiesWidget(QWidget* parent) override;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
 

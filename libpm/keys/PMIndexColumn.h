@@ -21,6 +21,9 @@ public:
 
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML fragment, for its table's or key's page.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using MVCModel::getExportDescription;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     void doUsesApply(MVCModel* used) override;
 

@@ -25,6 +25,9 @@ public:
     // Ignores its argument: the name is always derived from the columns.
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML fragment, for its table's or key's page.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using MVCModel::getExportDescription;
     void doValidate(VTLObjectPathItem::enumValueTypes type, VTLObjectPathList path) override;
     // A renamed column: its new name goes to the side of its table (the
     // key's own table is the child side).

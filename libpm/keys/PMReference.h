@@ -24,6 +24,9 @@ public:
     static void getValidations(MVCModel::enumValidationLevels level, std::list<VTLProperty*>* list);
 
     QPixmap getIcon() const override;
+    // The reference's HTML body, for callers outside the documentation.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using DLine::getExportDescription;
     // The key's dialog; the line's own page for a line without users.
     QWidget* getPropertiesWidget(QWidget* parent) override;
     // The key's texts (asked with false); empty without a key.

@@ -24,6 +24,8 @@ class PMTableDerived;
 class PMTableNormal;
 class PMTrigger;
 class PMView;
+class PMReport;
+class QPrinter;
 class QTODBCConnection;
 
 // The physical model document: one database design with its diagram of
@@ -200,6 +202,40 @@ public:
     // Cancel, which changes nothing.
     virtual QString getSQL();
 
+    // The HTML documentation. getExportDescription writes the summary, the
+    // object list, the frame set and the style sheet into the export's
+    // directory; each kind's operation answers one page per object (written
+    // too unless textOnly), in the order of the model's query.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using DDiagram::getExportDescription;
+    virtual QString getExportModelDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QString getExportObjectsList(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportTablesDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportInheritancesDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportViewsDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportProceduresDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportFunctionsDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportTriggersDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportSequencesDetails(MVCExportHTML* exporter, bool textOnly);
+    virtual QStringList getExportDomainsDetails(MVCExportHTML* exporter, bool textOnly);
+    // Writes the documentation into directory (made when missing); false
+    // when a file could not be written (each failure is reported).
+    virtual bool doExportHTML(QString const& directory);
+
+    // The printed report on the printer: the documentation's pages in text
+    // mode, printed as HTML. doPrintReport asks the editor canvas's print
+    // set-up first; doPrintReport(printer) prints on the given printer and
+    // answers false when printing cannot begin.
+    virtual void doPrintReport();
+    virtual bool doPrintReport(QPrinter* printer);
+    // Plain-text report sections for hosts that compose their own reports.
+    virtual void doPrintModelDetails(PMReport* report);
+    virtual void doPrintTableList(PMReport* report);
+    virtual void doPrintViewList(PMReport* report);
+    virtual void doPrintReferenceList(PMReport* report);
+    virtual void doPrintTableDetails(PMReport* report);
+    virtual void doPrintViewDetails(PMReport* report);
+
     // XML of the model element and its children.
     bool doSave(QDomDocument* doc, QDomElement* element) override;
     bool doLoad(QDomElement* element) override;
@@ -244,6 +280,8 @@ public:
     bool isReverseRunning() const;
 
 public Q_SLOTS:
+    // Asks for a directory and writes the HTML documentation into it.
+    void slotExportHTML() override;
     // Reads the chosen objects of the live database of the model's project
     // (its Qt parent, an SQLConnection) in the background, after asking in a
     // dialog which objects to read. True when a run was started.

@@ -10,6 +10,7 @@
 class PMModel;
 class QTODBCConnection;
 class QTreeWidgetItem;
+class PMReport;
 
 // A sequence of the model: the common fields, a description, an annotation
 // and the objects it uses. The database module derives its sequence class
@@ -53,6 +54,11 @@ public:
     // Marks the model modified (not while the element is read).
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML page; unless textOnly, also written into the
+    // export's directory with its pictures.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
+    // The object's entry on the printed report.
+    virtual void doPrint(PMReport* report);
     QWidget* getPropertiesWidget(QWidget* parent) override;
 
 protected:

@@ -22,6 +22,7 @@ struct PMStoredCodeKind {
     char const* definitionMissing;
     bool topLevelItem;      // keeps the framework's item in a tree view
 };
+class PMReport;
 
 // A stored code object of the model: a definition kept verbatim, two notes
 // and the links to the rules it uses. The database module supplies its SQL.
@@ -62,6 +63,11 @@ public:
     // Renames and marks the model modified.
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML page; unless textOnly, also written into the
+    // export's directory with its pictures.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
+    // The object's entry on the printed report.
+    virtual void doPrint(PMReport* report);
     // Null for kinds that are listed only under their folder.
     MVCControllerListViewItem* getListViewItem(MVCControllerListView* view) override;
     using MVCModel::getListViewItem;

@@ -13,6 +13,7 @@ class PMModel;
 class PMView;
 class QTODBCConnection;
 class QTreeWidgetItem;
+class PMReport;
 
 // An output column of a view: a name and two notes.
 class PM_EXPORT PMViewColumn : public MVCModel {
@@ -71,6 +72,11 @@ public:
     virtual bool doLoadColumns(QDomElement* element);
 
     QPixmap getIcon() const override;
+    // The object's HTML page; unless textOnly, also written into the
+    // export's directory with its pictures.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
+    // The object's entry on the printed report.
+    virtual void doPrint(PMReport* report);
     QWidget* getPropertiesWidget(QWidget* parent) override;
     QString getSQLCreate(bool forScript) override = 0;
     QString getSQLDrop(bool forScript) override = 0;

@@ -103,6 +103,9 @@ public:
 
     void setName(QString const& name) override;
     QPixmap getIcon() const override;
+    // The object's HTML fragment, for its table's or key's page.
+    virtual QString getExportDescription(MVCExportHTML* exporter);
+    using MVCModel::getExportDescription;
     QString getListViewItemText() override;
     MVCControllerListViewItem* getListViewItem(MVCControllerListViewItem* parent) override;
     using MVCModel::getListViewItem;

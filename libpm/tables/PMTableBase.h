@@ -17,6 +17,7 @@ class PMModel;
 class PMReference;
 class QTODBCConnection;
 class QTreeWidgetItem;
+class PMReport;
 
 // A table box of the physical model: its columns, indexes and keys are its
 // children, listed in the object tree under its own three folders.
@@ -56,6 +57,16 @@ public:
     void doPaint(QPainter* painter) override;
     using DRectangle::doPaint;
     void doAdjustToText(QPainter* painter) override;
+    // The table's HTML page; unless textOnly, also written into the export's
+    // directory with its pictures. The column-detail section of the page.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
+    virtual QString getExportColumnDetail();
+    // The table's sections of the printed report.
+    virtual void doPrint(PMReport* report);
+    virtual void doPrintColumnList(PMReport* report);
+    virtual void doPrintColumnDetails(PMReport* report);
+    virtual void doPrintIndexList(PMReport* report);
+    virtual void doPrintIndexDetails(PMReport* report);
     void doPreSave() override;
     void doPostLoad(bool pastedOnly) override;
     QString getProperties(QDomDocument* doc) override;

@@ -16,6 +16,9 @@ public:
     ~PMTableDerived() override;
 
     QPixmap getIcon() const override;
+    // The object's HTML page; unless textOnly, also written into the
+    // export's directory with its pictures.
+    QString getExportDescription(MVCExportHTML* exporter, bool textOnly) override;
     void doPaint(QPainter* painter) override;
     using PMTableBase::doPaint;
     MVCModel* getProxyUses(DObject const* line) override;

@@ -1101,6 +1101,8 @@ bool MVCModel::doDataClear()
 
 void MVCModel::doUpdate() {}
 
+void MVCModel::slotExportHTML() {}
+
 QString MVCModel::getExportDescription(MVCExportHTML*, bool)
 {
     return QString();

@@ -252,6 +252,8 @@ public:
     virtual QString getExportDescription(MVCExportHTML* exporter, bool textOnly);
 
 public Q_SLOTS:
+    // The documentation command of a document; nothing in the base.
+    virtual void slotExportHTML();
     // Shows getPropertiesWidget and applies it when accepted.
     bool slotProperties(QWidget* parent);
     virtual void slotGoToView(VTLObjectPathList path, unsigned int depth);

@@ -1,0 +1,5 @@
+#include "PMDomain.h"
+
+#include "PMReport.h"
+
+void PMDomain::doPrint(PMReport*) {}
