@@ -29,6 +29,11 @@ void VTLReport::setPixmap(QString const& name, QPixmap const& pixmap)
     pictures().insert(name, pixmap);
 }
 
+QPixmap VTLReport::getPixmap(QString const& name)
+{
+    return pictures().value(name);
+}
+
 int VTLReport::toPixels(double mm) const
 {
     return int(mm / 25.4 * (pprinter ? pprinter->resolution() : 72));

@@ -54,6 +54,8 @@ public:
 
     // Pictures that HTML texts name in <img src="name">, for every report.
     static void setPixmap(QString const& name, QPixmap const& pixmap);
+    // The picture registered under name, or a null pixmap.
+    static QPixmap getPixmap(QString const& name);
 
 protected:
     // Ends the page and starts the next; the cursor goes to the top margin.
