@@ -312,3 +312,21 @@ TEST_F(TablePageTest, ColumnFragment)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TablePageTest, AHugeBoxGivesABoundedPictureThatThePageStates)
+{
+    auto* table = new SqlTable(QPoint(0, 0), model);
+    table->setName(QStringLiteral("Wide"));
+    table->setGeometry(QRect(-500000, 0, 1000000, 40));
+    QString const page = table->getExportDescription(nullptr, true);
+    QPixmap const registered = VTLReport::getPixmap(QStringLiteral("pics/Wide.png"));
+    ASSERT_FALSE(registered.isNull());
+    EXPECT_LT(registered.width(), table->boundingRect().width());
+    EXPECT_TRUE(page.contains(QStringLiteral("style=\"width: ") + QString::number(registered.width()) +
+                              QStringLiteral("px; height: ") + QString::number(registered.height()) +
+                              QStringLiteral("px;\"")));
+}
+
+} // namespace
