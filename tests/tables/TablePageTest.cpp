@@ -330,3 +330,28 @@ TEST_F(TablePageTest, AHugeBoxGivesABoundedPictureThatThePageStates)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TablePageTest, TablesNamedAlikeUpToCaseGetTheirOwnFilesAndPictures)
+{
+    ExportFolder folder;
+    auto* upper = new SqlTable(QPoint(0, 0), model);
+    upper->setName(QStringLiteral("Item"));
+    auto* lower = new SqlTable(QPoint(0, 0), model);
+    lower->setName(QStringLiteral("ITEM"));
+    QString const upperPage = upper->getExportDescription(&folder.exporter, false);
+    QString const lowerPage = lower->getExportDescription(&folder.exporter, false);
+    QString const upperFile = folder.exporter.getPageFileName(upper);
+    QString const lowerFile = folder.exporter.getPageFileName(lower);
+    EXPECT_NE(upperFile.toLower(), lowerFile.toLower());
+    EXPECT_EQ(folder.read(upperFile), upperPage);
+    EXPECT_EQ(folder.read(lowerFile), lowerPage);
+    for (auto [table, page] : {std::pair{upper, upperPage}, std::pair{lower, lowerPage}}) {
+        QString const picture = folder.exporter.getPictureFileName(table);
+        EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"") + picture + QLatin1Char('"')));
+        EXPECT_TRUE(folder.exists(picture));
+    }
+}
+
+} // namespace
