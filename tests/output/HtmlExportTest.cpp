@@ -3,6 +3,7 @@
 #include "HtmlExportModel.h"
 #include "HtmlLinks.h"
 
+#include "DDiagramEditor.h"
 #include "Diagnostics.h"
 #include "TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -347,6 +349,49 @@ TEST_F(HtmlExportTest, AnEmptyModelGivesTheFixedPagesAndThePicture)
     EXPECT_EQ(readText(dir() + QStringLiteral("/allobjects-frame.html")),
               objectList(section(QStringLiteral("Tables"), QString(), 3, {})));
     EXPECT_FALSE(QImage(dir() + QStringLiteral("/pics/qm_diagram.png")).isNull());
+}
+
+// The whole diagram's picture: the editor's surface when an editor is open,
+// else the objects with a margin; a huge diagram is scaled down to one image.
+TEST_F(HtmlExportTest, DiagramPictureComesFromTheCanvasOrTheObjects)
+{
+    PMTableNormal* table = addTable(QStringLiteral("t"));
+    table->setGeometry(QRect(100, 50, 200, 100));
+    struct Case {
+        char const* what;
+        bool editor;
+        QRect far;
+        QSize size;
+    } const cases[] = {
+        {"objects with a margin", false, QRect(), QSize(240, 140)},
+        {"the editor's surface", true, QRect(), QSize(400, 300)},
+        {"a huge diagram scaled down", false, QRect(58000, 58000, 2000, 2000), QSize(4096, 4096)},
+    };
+    for (Case const& c : cases) {
+        PMTableNormal* far = nullptr;
+        if (!c.far.isNull()) {
+            far = addTable(QStringLiteral("far"));
+            far->setGeometry(c.far);
+            table->setGeometry(QRect(0, 0, 2000, 2000));
+        }
+        std::unique_ptr<DDiagramEditor> editor(c.editor ? new DDiagramEditor(model, nullptr, "editor") : nullptr);
+        QDir(dir()).removeRecursively();
+        ASSERT_TRUE(model->doExportHTML(dir())) << c.what;
+        QImage const picture(dir() + QStringLiteral("/pics/qm_diagram.png"));
+        if (c.far.isNull()) {
+            EXPECT_EQ(picture.size(), c.size) << c.what;
+        } else {
+            EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(c.size.width()) * c.size.height()) << c.what;
+            EXPECT_NEAR(picture.width(), picture.height(), 2) << c.what;
+        }
+        // The box's border is drawn: not a blank picture.
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 250;
+        EXPECT_GT(dark, 10) << c.what;
+        delete far;
+    }
 }
 
 TEST_F(HtmlExportTest, ExportingTwiceReplacesEveryFile)
