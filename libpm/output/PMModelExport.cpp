@@ -2,6 +2,7 @@
 
 #include "DDiagramEditor.h"
 #include "MVCExportHTML.h"
+#include "MVCGui.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -265,6 +266,9 @@ bool PMModel::doExportHTML(QString const& directory)
 
 void PMModel::slotExportHTML()
 {
+    // The dialog needs a widget application.
+    if (!MVCGui::hasWidgets())
+        return;
     QString const directory =
         QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
     if (directory.isEmpty())

@@ -454,7 +454,7 @@ TEST_F(HtmlExportTest, UnwritablePagesAreReportedOneByOne)
 }
 
 // The directory dialog: cancelled, nothing happens; accepted, the folder gets the documentation.
-TEST_F(HtmlExportTest, DirectoryDialogCancelledWritesNothing)
+TEST_F(HtmlExportTest, DirectoryDialogCancelledWritesNothingAcceptedExports)
 {
     addTable(QStringLiteral("t"));
     QDir().mkpath(dir());
