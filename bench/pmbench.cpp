@@ -6,6 +6,7 @@
 //   pmbench save FILE         read the file and save it again
 //   pmbench validate FILE     read the file and validate it at level High
 //   pmbench script FILE       read the file and make its SQL script, every object included
+//   pmbench html FILE DIR     read the file and write its HTML documentation into DIR
 //   pmbench reverse MODULE CONNECTION
 //                             reverse engineer every object of a live database
 
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <sys/resource.h>
@@ -178,6 +180,33 @@ PMModel* load(MVCContainer* project, QString const& file, int validationLevel)
     for (QString const& message : std::as_const(result.warnings) + result.errors)
         std::fprintf(stderr, "pmbench: %s\n", qPrintable(message));
     return model;
+}
+
+// The documentation into directory: the time, and the files and bytes written.
+int html(QString const& file, QString const& directory)
+{
+    MVCContainer project(nullptr, "bench");
+    QElapsedTimer timer;
+    timer.start();
+    PMModel* model = load(&project, file, -1);
+    if (!model)
+        return 1;
+    qint64 const objects = objectCount(model);
+    report("load", objects, timer);
+    timer.restart();
+    bool const written = model->doExportHTML(directory);
+    report("html", objects, timer);
+    qint64 files = 0;
+    qint64 bytes = 0;
+    QDirIterator it(directory, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++files;
+        bytes += it.fileInfo().size();
+    }
+    std::printf("%-9s %8lld files, %lld bytes\n", "html", static_cast<long long>(files),
+                static_cast<long long>(bytes));
+    return written ? 0 : 1;
 }
 
 int run(char const* step, QString const& file)
@@ -334,9 +363,11 @@ int main(int argc, char** argv)
     if (argc == 3 && (!std::strcmp(argv[1], "load") || !std::strcmp(argv[1], "save") || !std::strcmp(argv[1], "validate") ||
                       !std::strcmp(argv[1], "script")))
         return run(argv[1], QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "html") == 0)
+        return html(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "reverse") == 0)
         return reverse(&app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE | script FILE"
-                         " | reverse MODULE CONNECTION\n");
+                         " | html FILE DIR | reverse MODULE CONNECTION\n");
     return 2;
 }

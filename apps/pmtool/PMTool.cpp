@@ -16,6 +16,7 @@
 #include "SQLConnection.h"
 #include "SQLiteModelFactory.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
@@ -334,6 +335,12 @@ Command const commands[] = {
      "  --tables A,B,...     the tables to read (default: all)",
      "0 done, 2 failure (no connection, an error, a halted run)",
      {QStringLiteral("--db"), QStringLiteral("--connect"), QStringLiteral("-o"), QStringLiteral("--tables")}},
+    {"html", "FILE DIR", "write the model's HTML documentation into DIR",
+     "Writes the HTML documentation of the model into DIR (made when missing; files of the same names\n"
+     "in an existing folder are replaced): index.html, the object list, the summary, the style sheet,\n"
+     "the pictures under pics and one page per object. Pages that cannot be written are named on\n"
+     "standard error and the others are still written.",
+     "0 done, 2 failure (a page not written, an unreadable model)", {}},
 };
 
 Command const* findCommand(QString const& name)
@@ -427,6 +434,8 @@ int PMTool::run(QStringList const& arguments)
             return doSql(rest);
         if (command == QLatin1String("reverse"))
             return doReverse(rest);
+        if (command == QLatin1String("html"))
+            return doHtml(rest);
         return doValidate(rest);
     };
     int code = dispatch();
@@ -716,6 +725,38 @@ int PMTool::doReverse(QStringList const& arguments)
     if (halted || failed)
         return doFail(QStringLiteral("reverse: the run did not complete; %1 not written").arg(fileName));
     return doSave(model, fileName) ? ExitOk : ExitFailure;
+}
+
+int PMTool::doHtml(QStringList const& arguments)
+{
+    Arguments parsed;
+    QString problem;
+    if (!parseArguments(arguments, {}, &parsed, &problem))
+        return doUsageError(problem);
+    if (parsed.positional.size() != 2)
+        return doUsageError(QStringLiteral("html: give one model file and one folder"));
+    QString const directory = parsed.positional.at(1);
+    if (directory.isEmpty())
+        return doUsageError(QStringLiteral("html: the folder is empty"));
+    QFileInfo const target(directory);
+    if (target.exists() && !target.isDir())
+        return doFail(QStringLiteral("%1: is not a folder").arg(directory));
+    PMModel* model = doOpen(parsed.positional.first());
+    if (!model)
+        return ExitFailure;
+
+    QObject receiver;
+    QObject::connect(model, &MVCModel::signalMessageGeneral, &receiver,
+                     [](QString const& severity, QString const& message) {
+                         writeTo(stderr, severity + QStringLiteral(": ") + message);
+                     });
+    // A trailing separator would double in the pages' paths.
+    QString const cleaned = QDir::cleanPath(directory);
+    if (!QDir().mkpath(cleaned))
+        return doFail(QStringLiteral("html: cannot make the folder %1").arg(directory));
+    if (!model->doExportHTML(cleaned))
+        return doFail(QStringLiteral("html: some pages were not written"));
+    return ExitOk;
 }
 
 PMModel* PMTool::doOpen(QString const& fileName, int level, bool* newerFormat)

@@ -5,8 +5,12 @@
 #include "DShapes.h"
 #include "Diagnostics.h"
 #include "MVCContainer.h"
+#include "MVCGui.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
 #include <QPainter>
 #include <QProgressDialog>
 
@@ -137,6 +141,35 @@ QRect DDiagram::getObjectsRect() const
         if (!object->isHidden())
             all = all.united(object->boundingRect());
     return all;
+}
+
+QImage DDiagram::getPicture(QRect area)
+{
+    if (!MVCGui::hasGui())
+        return QImage();
+    // The objects with a margin around them; an empty diagram as an empty page.
+    if (area.isNull()) {
+        QRect const objects = getObjectsRect();
+        area = objects.isEmpty() ? QRect(0, 0, 400, 300) : objects.adjusted(-20, -20, 20, 20);
+    }
+    if (area.isEmpty())
+        return QImage();
+    // One image of at most this many pixels (64 MB); larger diagrams are scaled down.
+    double const maxPixels = 16.0 * 1024 * 1024;
+    double const pixels = double(area.width()) * double(area.height());
+    double const scale = pixels > maxPixels ? std::sqrt(maxPixels / pixels) : 1.0;
+    QSize const size(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(scale, scale);
+    painter.translate(-area.topLeft());
+    doPaintObjects(&painter);
+    painter.end();
+    return image;
 }
 
 bool DDiagram::doSave(QDomDocument*, QDomElement* element)

@@ -4,6 +4,8 @@
 #include "DDiagramEditor.h"
 #include "MVCModelFile.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRect>
@@ -36,6 +38,12 @@ public:
 
     QString getAuthor() const { return stringAuthor; }
     void setAuthor(QString const& author) { stringAuthor = author; }
+    QString getModelVersion() const { return stringModelVersion; }
+    void setModelVersion(QString const& version) { stringModelVersion = version; }
+    QDateTime getCreationDate() const { return dateCreation; }
+    void setCreationDate(QDateTime const& date) { dateCreation = date; }
+    QDateTime getModificationDate() const { return dateModification; }
+    void setModificationDate(QDateTime const& date) { dateModification = date; }
 
     // Selection and visibility by class: exact name, or by inheritance.
     void doSelectByClassName(QString const& className);
@@ -63,6 +71,10 @@ public:
     void doPaintObjects(QPainter* painter);
     // The rectangle that holds every visible object.
     QRect getObjectsRect() const;
+    // The visible objects inside area (default: the objects' rectangle) on
+    // white, scaled down when the area is too large for one image; null
+    // without a GUI.
+    QImage getPicture(QRect area = QRect());
 
     // The document's XML.
     virtual bool doSave(QDomDocument* doc, QDomElement* element);
@@ -123,6 +135,9 @@ Q_SIGNALS:
 private:
     int nDrawMode = -1;
     QString stringAuthor;
+    QString stringModelVersion;
+    QDateTime dateCreation;
+    QDateTime dateModification;
     QPointer<QProgressDialog> pprogress;
     QPointer<DDiagramEditor> peditor;
     bool bBusy = false;

@@ -48,6 +48,15 @@ void DDiagramEditorCanvas::paintEvent(QPaintEvent* event)
         pdiagram->doPaintObjects(&painter);
 }
 
+QPixmap DDiagramEditorCanvas::doCreatePixmap()
+{
+    if (!pdiagram)
+        return QPixmap();
+    double const zoom = dZoom > 0 ? dZoom : 1.0;
+    QRect const surface(0, 0, std::max(1, int(width() / zoom)), std::max(1, int(height() / zoom)));
+    return QPixmap::fromImage(pdiagram->getPicture(surface));
+}
+
 void DDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (!pdiagram || event->button() != Qt::LeftButton)
@@ -83,6 +92,10 @@ DDiagramEditor::~DDiagramEditor()
         pdiagram->setDiagramEditor(nullptr);
 }
 
-void DDiagramEditor::slotExportHTML() {}
+void DDiagramEditor::slotExportHTML()
+{
+    if (pdiagram)
+        pdiagram->slotExportHTML();
+}
 
 void DDiagramEditor::slotPrintReport() {}

@@ -3,6 +3,7 @@
 #include "PMDiagramExport.h"
 #include "MVCEditor.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
     // The zoom factor the canvas draws with (x and y alike).
     double getZoom() const { return dZoom; }
     void setZoom(double zoom) { dZoom = zoom; }
+    // The whole surface as a picture, at full scale.
+    QPixmap doCreatePixmap();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
