@@ -121,6 +121,8 @@ bool VTLReport::Begin()
 {
     if (!pprinter || painter.isActive())
         return false;
+    // The margins are the report's: the page is the whole sheet.
+    pprinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     if (!painter.begin(pprinter))
         return false;
     nPage = 1;
@@ -214,6 +216,7 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
     if (startPage && cursor.y() > area.top())
         newPage();
     ReportDocument document;
+    document.setDocumentMargin(0);
     document.documentLayout()->setPaintDevice(painter.device());
     document.setDefaultFont(painter.font());
     document.setHtml(html);
@@ -241,9 +244,10 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
         }
         painter.save();
         painter.translate(area.left(), cursor.y() - done);
+        painter.setClipRect(QRectF(0, done, area.width(), cut - done));
+        // Lines that only touch the slice are left out, not drawn clipped.
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, done, area.width(), cut - done);
-        painter.setClipRect(context.clip);
+        context.clip = QRectF(0, done + 1, area.width(), std::max<qreal>(cut - done - 2, 1));
         document.documentLayout()->draw(&painter, context);
         painter.restore();
         lastHeight = cut - done;
