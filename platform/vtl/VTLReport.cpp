@@ -245,9 +245,12 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
         painter.save();
         painter.translate(area.left(), cursor.y() - done);
         painter.setClipRect(QRectF(0, done, area.width(), cut - done));
-        // Lines that only touch the slice are left out, not drawn clipped.
+        // Lines that only touch the slice from another page are left out,
+        // not drawn clipped.
+        qreal const top = done > 0 ? done + 1 : done;
+        qreal const bottom = cut < total ? cut - 1 : cut;
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, done + 1, area.width(), std::max<qreal>(cut - done - 2, 1));
+        context.clip = QRectF(0, top, area.width(), std::max<qreal>(bottom - top, 1));
         document.documentLayout()->draw(&painter, context);
         painter.restore();
         lastHeight = cut - done;
