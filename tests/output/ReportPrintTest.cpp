@@ -276,7 +276,15 @@ TEST_F(ReportPrintTest, AWrappedLineLongerThanAPageBreaksBetweenItsLines)
                      true);
     report.End();
     EXPECT_GT(report.getPageNumber(), 1);
-    expectNoLineCut(file, 15 * 72 / 25.4);
+    // Lines are not clipped: every word stands inside the printable area.
+    double const margin = 15 * 72 / 25.4;
+    double height = 0;
+    std::vector<Word> const words = pdfWords(file, &height);
+    ASSERT_FALSE(words.empty());
+    for (Word const& word : words)
+        EXPECT_TRUE(word.yMin >= margin - 0.5 && word.yMax <= height - margin + 0.5)
+            << "page " << word.page << ": '" << word.text.toStdString() << "' at " << word.yMin;
+    EXPECT_EQ(words.back().text, QStringLiteral("last"));
 }
 
 TEST_F(ReportPrintTest, RegisteredPicturesShowInPrintedHtml)
