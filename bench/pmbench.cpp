@@ -6,6 +6,7 @@
 //   pmbench save FILE         read the file and save it again
 //   pmbench validate FILE     read the file and validate it at level High
 //   pmbench script FILE       read the file and make its SQL script, every object included
+//   pmbench print FILE OUT    read the file and print its report into the PDF file OUT
 //   pmbench html FILE DIR     read the file and write its HTML documentation into DIR
 //   pmbench reverse MODULE CONNECTION
 //                             reverse engineer every object of a live database
@@ -37,6 +38,7 @@
 #include <QEventLoop>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <sys/resource.h>
 
@@ -209,6 +211,31 @@ int html(QString const& file, QString const& directory)
     return written ? 0 : 1;
 }
 
+int print(QString const& file, QString const& out)
+{
+    MVCContainer project(nullptr, "bench");
+    QElapsedTimer timer;
+    timer.start();
+    PMModel* model = load(&project, file, -1);
+    if (!model)
+        return 1;
+    qint64 const objects = objectCount(model);
+    report("load", objects, timer);
+    timer.restart();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(out);
+    qint64 pages = 0;
+    QObject::connect(model, &DDiagram::signalUpdateProgress, [&pages] { ++pages; });
+    if (!model->doPrintReport(&printer))
+        return 1;
+    report("print", objects, timer);
+    std::printf("%-9s %8lld texts, %lld bytes\n", "print", static_cast<long long>(pages),
+                static_cast<long long>(QFileInfo(out).size()));
+    return 0;
+}
+
 int run(char const* step, QString const& file)
 {
     MVCContainer project(nullptr, "bench");
@@ -365,9 +392,11 @@ int main(int argc, char** argv)
         return run(argv[1], QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "html") == 0)
         return html(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "print") == 0)
+        return print(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "reverse") == 0)
         return reverse(&app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     std::fprintf(stderr, "usage: pmbench generate N FILE | load FILE | save FILE | validate FILE | script FILE"
-                         " | html FILE DIR | reverse MODULE CONNECTION\n");
+                         " | html FILE DIR | print FILE OUT.pdf | reverse MODULE CONNECTION\n");
     return 2;
 }

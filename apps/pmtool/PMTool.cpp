@@ -17,8 +17,11 @@
 #include "SQLiteModelFactory.h"
 
 #include <QDir>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryFile>
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -335,6 +338,10 @@ Command const commands[] = {
      "  --tables A,B,...     the tables to read (default: all)",
      "0 done, 2 failure (no connection, an error, a halted run)",
      {QStringLiteral("--db"), QStringLiteral("--connect"), QStringLiteral("-o"), QStringLiteral("--tables")}},
+    {"print", "FILE OUT.pdf", "the printed report of the model as a PDF file",
+     "Prints the model's report (summary, object list and a page for each object) into the PDF file\n"
+     "OUT.pdf, which is replaced only once the report is complete.",
+     "0 done, 2 failure (\"Could not begin printing.\" when OUT.pdf cannot be written)", {}},
     {"html", "FILE DIR", "write the model's HTML documentation into DIR",
      "Writes the HTML documentation of the model into DIR (made when missing; files of the same names\n"
      "in an existing folder are replaced): index.html, the object list, the summary, the style sheet,\n"
@@ -428,6 +435,8 @@ int PMTool::run(QStringList const& arguments)
             return doNew(rest);
         if (command == QLatin1String("info"))
             return doInfo(rest);
+        if (command == QLatin1String("print"))
+            return doPrint(rest);
         if (command == QLatin1String("resave"))
             return doResave(rest);
         if (command == QLatin1String("sql"))
@@ -756,6 +765,49 @@ int PMTool::doHtml(QStringList const& arguments)
         return doFail(QStringLiteral("html: cannot make the folder %1").arg(directory));
     if (!model->doExportHTML(cleaned))
         return doFail(QStringLiteral("html: some pages were not written"));
+    return ExitOk;
+}
+
+int PMTool::doPrint(QStringList const& arguments)
+{
+    Arguments parsed;
+    QString problem;
+    if (!parseArguments(arguments, {}, &parsed, &problem))
+        return doUsageError(problem);
+    if (parsed.positional.size() != 2)
+        return doUsageError(QStringLiteral("print: give the model file and the PDF file"));
+    QString const target = parsed.positional.at(1);
+    if (target.isEmpty())
+        return doUsageError(QStringLiteral("print: the PDF file name is empty"));
+    if (QFileInfo(target).isDir())
+        return doFail(QStringLiteral("%1: is a directory").arg(target));
+    PMModel* model = doOpen(parsed.positional.first());
+    if (!model)
+        return ExitFailure;
+
+    // The report goes to a file beside the target and takes its place once
+    // complete, so that a failed run leaves no partial PDF behind. Where no
+    // file can be made there, the printer cannot begin either.
+    QFileInfo const info(target);
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QString const partName = part.open() ? part.fileName()
+                                         : info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                               QStringLiteral(".part");
+    part.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(partName);
+    printer.setDocName(model->getName());
+    if (!model->doPrintReport(&printer))
+        return ExitFailure;
+    // The PDF engine writes its file when the painter ends, inside the report.
+    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
+        return doFail(QStringLiteral("%1: cannot be written: %2")
+                          .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    part.setAutoRemove(false);
+    // Temporary files are made readable by their owner only.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return ExitOk;
 }
 

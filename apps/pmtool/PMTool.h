@@ -29,6 +29,7 @@ private:
     int doValidate(QStringList const& arguments);
     int doSql(QStringList const& arguments);
     int doReverse(QStringList const& arguments);
+    int doPrint(QStringList const& arguments);
     int doHtml(QStringList const& arguments);
 
     int doUsageError(QString const& problem);

@@ -2,4 +2,7 @@
 
 #include "PMReport.h"
 
-void PMDomain::doPrint(PMReport*) {}
+void PMDomain::doPrint(PMReport* report)
+{
+    report->doPrintHeading(getName(), getComment());
+}

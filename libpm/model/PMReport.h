@@ -13,6 +13,12 @@ public:
 
     PMModel* getModel() const { return pmodel; }
 
+    // The opening of an object's section: an empty line and the name in
+    // bold ("unknown" when empty), then, when the comment is not empty,
+    // "Comment:" between empty lines and the comment trimmed. The font is
+    // the one on entry afterwards.
+    void doPrintHeading(QString const& name, QString const& comment);
+
 private:
     PMModel* pmodel = nullptr;
 };

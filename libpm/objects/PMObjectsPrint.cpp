@@ -4,6 +4,35 @@
 
 #include "PMReport.h"
 
-void PMView::doPrint(PMReport*) {}
-void PMStoredCode::doPrint(PMReport*) {}
-void PMSequence::doPrint(PMReport*) {}
+namespace {
+
+// "Definition:" between empty lines, then the text trimmed; nothing for an
+// empty text.
+void printDefinition(PMReport* report, QString const& definition)
+{
+    if (definition.isEmpty())
+        return;
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(QStringLiteral("Definition:"), true, false);
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(definition.trimmed(), true, true);
+}
+
+} // namespace
+
+void PMView::doPrint(PMReport* report)
+{
+    report->doPrintHeading(getName(), getComment());
+    printDefinition(report, getDef());
+}
+
+void PMStoredCode::doPrint(PMReport* report)
+{
+    report->doPrintHeading(getName(), getComment());
+    printDefinition(report, getDef());
+}
+
+void PMSequence::doPrint(PMReport* report)
+{
+    report->doPrintHeading(getName(), getComment());
+}

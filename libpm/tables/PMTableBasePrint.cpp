@@ -1,9 +1,63 @@
 #include "PMTableBase.h"
 
+#include "PMChildren.h"
+#include "PMColumn.h"
 #include "PMReport.h"
 
-void PMTableBase::doPrint(PMReport*) {}
-void PMTableBase::doPrintColumnList(PMReport*) {}
-void PMTableBase::doPrintColumnDetails(PMReport*) {}
-void PMTableBase::doPrintIndexList(PMReport*) {}
-void PMTableBase::doPrintIndexDetails(PMReport*) {}
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QString nameOrUnknown(MVCModel const* object)
+{
+    QString const name = object->getName();
+    return name.isEmpty() ? QStringLiteral("unknown") : name;
+}
+
+} // namespace
+
+void PMTableBase::doPrint(PMReport* report)
+{
+    report->doPrintHeading(getName(), getComment());
+
+    // The box as the diagram draws it, on white.
+    QRect const box = boundingRect().normalized();
+    QPixmap picture(box.right() - box.left() + 1, box.bottom() - box.top() + 1);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.translate(-box.left(), -box.top());
+        DObject::doPaint(&painter, DObject::PaintWhole);
+    }
+    report->drawPixmap(picture);
+
+    doPrintColumnDetails(report);
+    doPrintIndexList(report);
+    doPrintIndexDetails(report);
+}
+
+void PMTableBase::doPrintColumnList(PMReport* report)
+{
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(QStringLiteral("COLUMNS (") + getName() + QStringLiteral(")"), true, false);
+    report->PrintLine(QString(), true, false);
+    for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn"))
+        report->PrintLine(nameOrUnknown(column), true, false);
+}
+
+void PMTableBase::doPrintColumnDetails(PMReport* report)
+{
+    QString const none;
+    for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn")) {
+        QString line = column->getSQLCreate(false) +
+                       QStringLiteral(" %1 %2 %3")
+                           .arg(column->getPrimaryKey() ? QStringLiteral("pk") : none,
+                                column->getUniqueKey() ? QStringLiteral("uk") : none,
+                                column->getForeignKey() ? QStringLiteral("fk") : none);
+        QString const comment = column->getComment();
+        if (!comment.isEmpty())
+            line += QLatin1Char(' ') + comment.trimmed();
+        report->PrintLine(line, true, true);
+    }
+}

@@ -131,6 +131,11 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void signalContentsChanged();
+    // A long job's progress (a printed report): the number of steps, each
+    // step done, the end.
+    void signalInitializeProgress(int total);
+    void signalUpdateProgress();
+    void signalDoneProgress();
 
 private:
     int nDrawMode = -1;

@@ -2,10 +2,13 @@
 
 #include "DDiagram.h"
 #include "DObject.h"
+#include "MVCGui.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -19,6 +22,32 @@ DDiagramEditorCanvas::DDiagramEditorCanvas(DDiagram* diagram, QWidget* parent) :
 {
     setAutoFillBackground(false);
     setSize();
+}
+
+DDiagramEditorCanvas::~DDiagramEditorCanvas() = default;
+
+QPrinter* DDiagramEditorCanvas::getPrinter()
+{
+    if (!pprinter)
+        pprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return pprinter.get();
+}
+
+void DDiagramEditorCanvas::setMargins(double left, double right, double top, double bottom)
+{
+    dMarginLeft = left;
+    dMarginRight = right;
+    dMarginTop = top;
+    dMarginBottom = bottom;
+}
+
+bool DDiagramEditorCanvas::PrintSetup()
+{
+    QPrinter* printer = getPrinter();
+    if (!MVCGui::canShowWindows())
+        return true;
+    QPrintDialog dialog(printer, this);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void DDiagramEditorCanvas::setSize()

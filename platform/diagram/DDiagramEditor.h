@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class DDiagram;
+class QPrinter;
 class QScrollArea;
 
 // The drawing surface of a diagram editor: paints the diagram's objects and
@@ -17,6 +20,7 @@ class PMDIAGRAM_EXPORT DDiagramEditorCanvas : public QWidget {
 
 public:
     explicit DDiagramEditorCanvas(DDiagram* diagram, QWidget* parent = nullptr);
+    ~DDiagramEditorCanvas() override;
 
     // Grows the surface to hold every object plus a margin.
     void setSize();
@@ -29,6 +33,18 @@ public:
     // The whole surface as a picture, at full scale.
     QPixmap doCreatePixmap();
 
+    // The printer of the diagram's reports, kept between print jobs, and
+    // the page margins in millimetres.
+    QPrinter* getPrinter();
+    double getMarginLeft() const { return dMarginLeft; }
+    double getMarginRight() const { return dMarginRight; }
+    double getMarginTop() const { return dMarginTop; }
+    double getMarginBottom() const { return dMarginBottom; }
+    void setMargins(double left, double right, double top, double bottom);
+    // Lets the user set up the printer; false when cancelled. Where no window
+    // can be shown it answers true and keeps the printer as it is.
+    bool PrintSetup();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,6 +52,11 @@ protected:
 private:
     QPointer<DDiagram> pdiagram;
     double dZoom = 1.0;
+    std::unique_ptr<QPrinter> pprinter;
+    double dMarginLeft = 15;
+    double dMarginRight = 15;
+    double dMarginTop = 15;
+    double dMarginBottom = 15;
 };
 
 // The editor window of a diagram: the canvas in a scroll area.

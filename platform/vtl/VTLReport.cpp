@@ -3,8 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +17,66 @@ QHash<QString, QPixmap>& pictures()
 {
     static QHash<QString, QPixmap> registry;
     return registry;
+}
+
+// A document whose pictures come from the registry, looked up as the page
+// names them, percent-encoded or not.
+class ReportDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, QUrl const& name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QVariant();
+        QHash<QString, QPixmap> const& registry = pictures();
+        QString const keys[] = {name.toString(), QString::fromUtf8(name.toEncoded()),
+                                QUrl::fromPercentEncoding(name.toEncoded())};
+        for (QString const& key : keys) {
+            auto const found = registry.constFind(key);
+            if (found != registry.cend())
+                return QVariant(found.value());
+        }
+        return QVariant();
+    }
+};
+
+// The vertical extents of a laid-out document's text lines, overlapping ones
+// merged, sorted by their top: a page may end only outside them.
+using Span = std::pair<qreal, qreal>;
+
+std::vector<Span> getLineSpans(QTextDocument* document)
+{
+    std::vector<Span> spans;
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout const* lines = block.layout();
+        if (!lines || lines->lineCount() == 0)
+            continue;
+        qreal const top = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            QTextLine const line = lines->lineAt(i);
+            spans.emplace_back(top + line.y(), top + line.y() + line.height());
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<Span> merged;
+    for (Span const& span : spans) {
+        if (!merged.empty() && span.first < merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+// The last place at or above cut that lies between lines.
+qreal getCleanCut(std::vector<Span> const& spans, qreal cut)
+{
+    auto after = std::upper_bound(spans.begin(), spans.end(), cut,
+                                  [](qreal value, Span const& span) { return value < span.first; });
+    if (after == spans.begin())
+        return cut;
+    Span const& span = *(after - 1);
+    return span.second > cut ? span.first : cut;
 }
 
 } // namespace
@@ -39,6 +104,14 @@ int VTLReport::toPixels(double mm) const
     return int(mm / 25.4 * (pprinter ? pprinter->resolution() : 72));
 }
 
+void VTLReport::doSetMargin(double* margin, double mm)
+{
+    bool const atStart = painter.isActive() && cursor == getArea().topLeft();
+    *margin = mm;
+    if (atStart)
+        cursor = getArea().topLeft();
+}
+
 QRect VTLReport::getArea() const
 {
     if (!pprinter)
@@ -53,6 +126,8 @@ bool VTLReport::Begin()
 {
     if (!pprinter || painter.isActive())
         return false;
+    // The margins are the report's: the page is the whole sheet.
+    pprinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     if (!painter.begin(pprinter))
         return false;
     nPage = 1;
@@ -91,24 +166,51 @@ void VTLReport::PrintLine(QString const& text, bool newLine, bool wrap)
         return;
     QRect const area = getArea();
     QFontMetrics const metrics(painter.font(), painter.device());
-    int const width = area.right() - cursor.x() + 1;
-    QRect const bounds = wrap ? metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 24), Qt::TextWordWrap, text)
-                              : QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
-    int const height = qMax(bounds.height(), metrics.height());
-    if (cursor.y() + height - 1 > area.bottom() && cursor.y() > area.top())
-        newPage();
-    QRect const target(cursor, QSize(wrap ? qMax(1, width) : bounds.width(), height));
-    painter.drawText(target, wrap ? Qt::TextWordWrap : Qt::TextSingleLine, text);
+    if (!wrap) {
+        int const height = metrics.height();
+        if (cursor.y() + height - 1 > area.bottom() && cursor.y() > area.top())
+            newPage();
+        int const width = metrics.horizontalAdvance(text);
+        painter.drawText(QRect(cursor, QSize(std::max(width, 1), height)), Qt::TextSingleLine, text);
+        if (newLine)
+            cursor = QPoint(area.left(), cursor.y() + height);
+        else
+            cursor.rx() += width;
+        return;
+    }
+    // Line by line, so that a page never ends inside one.
+    int const left = cursor.x();
+    qreal const width = std::max(1, area.right() - left + 1);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lastWidth = 0;
+    int lastHeight = 0;
+    QString paragraphs = text;
+    paragraphs.remove(QLatin1Char('\r'));
+    for (QString const& paragraph : paragraphs.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, painter.font(), painter.device());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        int const count = std::max(layout.lineCount(), 1);
+        for (int i = 0; i < count; ++i) {
+            QTextLine const line = layout.lineCount() > 0 ? layout.lineAt(i) : QTextLine();
+            int const height = line.isValid() ? int(std::ceil(line.height())) : metrics.height();
+            if (cursor.y() + height - 1 > area.bottom() && cursor.y() > area.top())
+                newPage();
+            if (line.isValid())
+                line.draw(&painter, QPointF(left, cursor.y() - line.y()));
+            lastWidth = line.isValid() ? int(std::ceil(line.naturalTextWidth())) : 0;
+            lastHeight = height;
+            cursor = QPoint(left, cursor.y() + height);
+        }
+    }
     if (newLine)
-        cursor = QPoint(area.left(), cursor.y() + height);
+        cursor = QPoint(area.left(), cursor.y());
     else
-        cursor.rx() += bounds.width();
-}
-
-void VTLReport::doAddResources(QTextDocument* document) const
-{
-    for (auto it = pictures().cbegin(); it != pictures().cend(); ++it)
-        document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+        cursor = QPoint(left + lastWidth, cursor.y() - lastHeight);
 }
 
 void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
@@ -118,37 +220,51 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
     QRect area = getArea();
     if (startPage && cursor.y() > area.top())
         newPage();
-    QTextDocument document;
+    ReportDocument document;
+    document.setDocumentMargin(0);
     document.documentLayout()->setPaintDevice(painter.device());
     document.setDefaultFont(painter.font());
-    doAddResources(&document);
     document.setHtml(html);
     document.setTextWidth(area.width());
+    std::vector<Span> const spans = getLineSpans(&document);
     qreal const total = document.size().height();
     qreal done = 0;
-    int lastHeight = 0;
+    qreal lastHeight = 0;
     while (done < total) {
         area = getArea();
-        int const room = area.bottom() - cursor.y() + 1;
-        if (room <= 0) {
-            newPage();
-            continue;
+        qreal const room = area.bottom() + 1 - cursor.y();
+        qreal cut = done + room;
+        if (cut >= total) {
+            cut = total;
+        } else {
+            qreal const clean = getCleanCut(spans, cut);
+            if (clean > done + 0.5)
+                cut = clean;
+            else if (cursor.y() > area.top()) {
+                // Not even the next line fits here.
+                newPage();
+                continue;
+            }
+            // A line taller than a page is cut where the page ends.
         }
-        int const slice = int(qMin<qreal>(room, total - done + 1));
         painter.save();
         painter.translate(area.left(), cursor.y() - done);
+        painter.setClipRect(QRectF(0, done, area.width(), cut - done));
+        // Lines that only touch the slice from another page are left out,
+        // not drawn clipped.
+        qreal const top = done > 0 ? done + 1 : done;
+        qreal const bottom = cut < total ? cut - 1 : cut;
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, done, area.width(), slice);
-        painter.setClipRect(context.clip);
+        context.clip = QRectF(0, top, area.width(), std::max<qreal>(bottom - top, 1));
         document.documentLayout()->draw(&painter, context);
         painter.restore();
-        done += slice;
-        lastHeight = slice;
+        lastHeight = cut - done;
+        done = cut;
         if (done < total)
             newPage();
     }
     if (advance)
-        cursor = QPoint(area.left(), cursor.y() + lastHeight);
+        cursor = QPoint(area.left(), cursor.y() + int(std::ceil(lastHeight)));
 }
 
 void VTLReport::printHTML(QString const& html)
@@ -161,7 +277,9 @@ void VTLReport::drawPixmap(QPixmap const& pixmap)
     if (!painter.isActive() || pixmap.isNull())
         return;
     QRect const area = getArea();
-    QSize size = pixmap.size();
+    // A picture's pixel is a pixel of a 96 dots-per-inch screen.
+    qreal const scale = pprinter->resolution() / 96.0;
+    QSize size(int(std::ceil(pixmap.width() * scale)), int(std::ceil(pixmap.height() * scale)));
     if (size.width() > area.width() || size.height() > area.height())
         size = size.scaled(area.width(), area.height(), Qt::KeepAspectRatio);
     if (cursor.y() + size.height() - 1 > area.bottom() && cursor.y() > area.top())

@@ -10,7 +10,6 @@
 #include <QString>
 
 class QPrinter;
-class QTextDocument;
 
 // Prints lines, HTML texts and pictures onto a printer, page after page.
 // Margins are in millimetres; the cursor is in device pixels.
@@ -30,20 +29,23 @@ public:
     // next line afterwards; wrap breaks a long text into lines of the page
     // width. A line that does not fit the page goes onto a new page.
     virtual void PrintLine(QString const& text, bool newLine, bool wrap);
-    // Prints an HTML text over as many pages as it needs. newPage starts it
-    // on a fresh page unless the cursor is at the top; advance moves the
-    // cursor below the text.
+    // Prints an HTML text over as many pages as it needs; a page ends between
+    // two lines of text. newPage starts it on a fresh page unless the cursor
+    // is at the top; advance moves the cursor below the text.
     virtual void printHTML(QString const& html, bool newPage, bool advance);
     virtual void printHTML(QString const& html);
     virtual void setFont(QFont const& font);
     virtual void setCursor(QPoint const& point);
-    // Prints the picture at the cursor, scaled down to the page width.
-    void drawPixmap(QPixmap const& pixmap);
+    // Prints the picture at the cursor (a pixel of a 96 dpi screen), scaled
+    // down to the page.
+    virtual void drawPixmap(QPixmap const& pixmap);
 
-    void setMarginLeft(double mm) { marginLeft = mm; }
-    void setMarginRight(double mm) { marginRight = mm; }
-    void setMarginTop(double mm) { marginTop = mm; }
-    void setMarginBottom(double mm) { marginBottom = mm; }
+    // The page margins; a cursor still at the start of the page's area moves
+    // with them.
+    void setMarginLeft(double mm) { doSetMargin(&marginLeft, mm); }
+    void setMarginRight(double mm) { doSetMargin(&marginRight, mm); }
+    void setMarginTop(double mm) { doSetMargin(&marginTop, mm); }
+    void setMarginBottom(double mm) { doSetMargin(&marginBottom, mm); }
 
     QPainter* getPainter() { return &painter; }
     QPrinter* getPrinter() const { return pprinter; }
@@ -52,7 +54,8 @@ public:
     int getPageNumber() const { return nPage; }
     bool isActive() const { return painter.isActive(); }
 
-    // Pictures that HTML texts name in <img src="name">, for every report.
+    // Pictures that HTML texts name in <img src="name">, for every report
+    // (also found through the name percent-encoded).
     static void setPixmap(QString const& name, QPixmap const& pixmap);
     // The picture registered under name, or a null pixmap.
     static QPixmap getPixmap(QString const& name);
@@ -65,7 +68,7 @@ protected:
 
 private:
     int toPixels(double mm) const;
-    void doAddResources(QTextDocument* document) const;
+    void doSetMargin(double* margin, double mm);
 
     QPrinter* pprinter;
     QPainter painter;
