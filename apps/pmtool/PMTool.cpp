@@ -801,6 +801,9 @@ int PMTool::doPrint(QStringList const& arguments)
     printer.setDocName(model->getName());
     if (!model->doPrintReport(&printer))
         return ExitFailure;
+    // A file the engine could not finish (a full disk) is no report.
+    if (printer.printerState() == QPrinter::Error)
+        return doFail(QStringLiteral("%1: cannot be written").arg(target));
     // The PDF engine writes its file when the painter ends, inside the report.
     if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
         return doFail(QStringLiteral("%1: cannot be written: %2")

@@ -57,14 +57,11 @@ QString PMReference::getExportDescription(MVCExportHTML*)
     QString const onDeleteText = key ? key->getOnDelete() : getOnDelete();
     QString const onUpdateText = key ? key->getOnUpdate() : getOnUpdate();
     QString const matchText = key ? key->getMatch() : getMatch();
-    QString deferrable;
-    if (key && key->getDeferrable())
-        deferrable = key->getDeferred() ? QStringLiteral("DEFERRABLE INITIALLY DEFERRED") : QStringLiteral("DEFERRABLE");
     return getFragmentStart(getDescription()) + getRow("Child Table", MVCExportHTML::escape(getChildTable())) +
            getRow("Parent Table", MVCExportHTML::escape(getParentTable())) +
            getRow("On Delete", MVCExportHTML::escape(onDeleteText)) +
            getRow("On Update", MVCExportHTML::escape(onUpdateText)) + getRow("Match", MVCExportHTML::escape(matchText)) +
-           getRow("Deferrable", deferrable) + QStringLiteral("</TABLE>\n");
+           QStringLiteral("</TABLE>\n");
 }
 
 QString PMIndex::getExportDescription(MVCExportHTML*)

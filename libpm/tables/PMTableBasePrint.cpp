@@ -2,6 +2,7 @@
 
 #include "PMChildren.h"
 #include "PMColumn.h"
+#include "PMExportPage.h"
 #include "PMReport.h"
 
 #include <QPainter>
@@ -21,16 +22,8 @@ void PMTableBase::doPrint(PMReport* report)
 {
     report->doPrintHeading(getName(), getComment());
 
-    // The box as the diagram draws it, on white.
-    QRect const box = boundingRect().normalized();
-    QPixmap picture(box.right() - box.left() + 1, box.bottom() - box.top() + 1);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        painter.translate(-box.left(), -box.top());
-        DObject::doPaint(&painter, DObject::PaintWhole);
-    }
-    report->drawPixmap(picture);
+    // The box as the diagram draws it, on white, of bounded size.
+    report->drawPixmap(PMExportPage::getPicture(this));
 
     doPrintColumnDetails(report);
     doPrintIndexList(report);

@@ -23,6 +23,16 @@ bool isPlainFileName(QString const& name)
 
 } // namespace
 
+MVCExportHTML::MVCExportHTML(QString const& directory) : stringDirectory(directory)
+{
+    // The fixed pages and pictures of the documentation, and the class icons
+    // under "pics", are never an object's file.
+    for (char const* name : {"index", "summary", "allobjects-frame", "preview", "qm_diagram", "PMTableNormal",
+                             "PMTableDerived", "PMView", "PMProcedure", "PMFunction", "PMTrigger", "PMSequence",
+                             "PMDomain", "PMColumn", "PMKey", "PMIndex", "PMReference"})
+        setTaken.insert(QString::fromLatin1(name).toLower());
+}
+
 QString MVCExportHTML::getFileBase(MVCModel const* object)
 {
     auto const found = hashBases.constFind(object);
@@ -39,8 +49,14 @@ QString MVCExportHTML::getFileBase(MVCModel const* object)
     }
     // Pages of names alike up to case would overwrite each other on some file systems.
     QString candidate = base;
-    for (int n = 2; setTaken.contains(candidate.toLower()); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
+    if (setTaken.contains(candidate.toLower())) {
+        int& next = hashNextSuffix[base.toLower()];
+        if (next < 2)
+            next = 2;
+        do
+            candidate = base + QLatin1Char('-') + QString::number(next++);
+        while (setTaken.contains(candidate.toLower()));
+    }
     setTaken.insert(candidate.toLower());
     hashBases.insert(object, candidate);
     return candidate;

@@ -13,7 +13,7 @@ class QPixmap;
 // and the file names handed out to the objects.
 class PMMVC_EXPORT MVCExportHTML {
 public:
-    explicit MVCExportHTML(QString const& directory = QString()) : stringDirectory(directory) {}
+    explicit MVCExportHTML(QString const& directory = QString());
 
     QString getDirectory() const { return stringDirectory; }
     void setDirectory(QString const& directory) { stringDirectory = directory; }
@@ -51,5 +51,8 @@ private:
     QHash<MVCModel const*, QString> hashBases;
     // The bases handed out, lower-cased.
     QSet<QString> setTaken;
+    // The next suffix to try per lower-cased base, so that many names alike
+    // cost one look-up each.
+    QHash<QString, int> hashNextSuffix;
     int nFailures = 0;
 };

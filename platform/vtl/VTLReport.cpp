@@ -230,6 +230,9 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
     qreal const total = document.size().height();
     qreal done = 0;
     qreal lastHeight = 0;
+    // Margins that leave no room on the page print nothing.
+    if (getArea().height() <= 0)
+        return;
     while (done < total) {
         area = getArea();
         qreal const room = area.bottom() + 1 - cursor.y();

@@ -70,31 +70,26 @@ TEST(ReferencePageTest, BodyShowsTheTablesAndTheKeysOptions)
         char const* onDelete;
         char const* onUpdate;
         char const* match;
-        bool deferrable;
-        bool deferred;
-        char const* deferrableText;
     } const cases[] = {
-        {"", "", "", false, false, ""},
-        {"CASCADE", "SET NULL", "FULL", true, false, "DEFERRABLE"},
-        {"RESTRICT", "NO ACTION", "SIMPLE", true, true, "DEFERRABLE INITIALLY DEFERRED"},
+        {"", "", ""},
+        {"CASCADE", "SET NULL", "FULL"},
+        {"RESTRICT", "NO ACTION", "SIMPLE"},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.deferrableText);
+        SCOPED_TRACE(c.onDelete);
         reftest::Scene scene;
         scene.link();
         scene.line->setDescription(QStringLiteral("Orders <b>of</b> a customer"));
         scene.key->setOnDelete(QString::fromLatin1(c.onDelete));
         scene.key->setOnUpdate(QString::fromLatin1(c.onUpdate));
         scene.key->setMatch(QString::fromLatin1(c.match));
-        scene.key->setDeferrable(c.deferrable);
-        scene.key->setDeferred(c.deferred);
         // The line's own options are those of older files; the key's win.
         scene.line->setOnDelete(QStringLiteral("LEGACY"));
         EXPECT_EQ(scene.line->getExportDescription(nullptr),
                   start + QStringLiteral("Orders of a customer") + details + row("Child Table", QStringLiteral("C")) +
                       row("Parent Table", QStringLiteral("P")) + row("On Delete", QString::fromLatin1(c.onDelete)) +
                       row("On Update", QString::fromLatin1(c.onUpdate)) + row("Match", QString::fromLatin1(c.match)) +
-                      row("Deferrable", QString::fromLatin1(c.deferrableText)) + QStringLiteral("</TABLE>\n"));
+                      QStringLiteral("</TABLE>\n"));
     }
 }
 
@@ -111,7 +106,7 @@ TEST(ReferencePageTest, ALineWithoutKeyShowsItsOwnOptionsAndEscapesNames)
               start + details + row("Child Table", QStringLiteral("&lt;C&gt;")) +
                   row("Parent Table", QStringLiteral("P&amp;Q")) + row("On Delete", QStringLiteral("CASCADE")) +
                   row("On Update", QString()) + row("Match", QStringLiteral("&quot;FULL&quot;")) +
-                  row("Deferrable", QString()) + QStringLiteral("</TABLE>\n"));
+                  QStringLiteral("</TABLE>\n"));
 }
 
 } // namespace

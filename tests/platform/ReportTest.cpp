@@ -91,4 +91,16 @@ TEST_F(ReportTest, HtmlStartsOnANewPageAndRunsOverPages)
     report.End();
 }
 
+TEST_F(ReportTest, MarginsThatLeaveNoRoomPrintNothingAndReturn)
+{
+    VTLReport report(&printer);
+    report.setMarginTop(200);
+    report.setMarginBottom(200);
+    ASSERT_TRUE(report.Begin());
+    report.printHTML(QStringLiteral("<p>one</p><p>two</p>"), true, true);
+    report.printHTML(QStringLiteral("<p>three</p>"));
+    EXPECT_EQ(report.getPageNumber(), 1);
+    report.End();
+}
+
 } // namespace
