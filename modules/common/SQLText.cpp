@@ -318,6 +318,11 @@ QString foreignKeyClause(PMKey* key, bool withOptions)
     return text;
 }
 
+QString columnDefinition(PMColumn* column, Dialect const& dialect)
+{
+    return columnLine(column->getModel(), column, dialect, QString()).mid(4);
+}
+
 QString createTable(PMTableBase* table, Dialect const& dialect)
 {
     PMModel* model = table->getModel();

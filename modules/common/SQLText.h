@@ -53,6 +53,10 @@ QString localName(PMModel* model, QString const& name);
 // through, or the domain's name or type.
 QString columnType(PMModel* model, PMColumn* column, Dialect const& dialect);
 
+// A column's definition as CREATE TABLE writes it (name, type, default,
+// NOT NULL and checks), without the keys that stand on its line there.
+QString columnDefinition(PMColumn* column, Dialect const& dialect);
+
 // CREATE TABLE with its columns and in-table constraints, then CREATE INDEX
 // for each index that no key owns.
 QString createTable(PMTableBase* table, Dialect const& dialect);

@@ -25,7 +25,7 @@ SQLText::Dialect const dialect = [] {
 
 PMColumn* newColumn(PMTableBase* table)
 {
-    auto* column = new PMColumn(table);
+    auto* column = new PostgreSQLColumn(table);
     column->setListViewItem(table->getFolderColumns()->getListViewItem());
     return column;
 }
@@ -184,6 +184,10 @@ bool loadColumnsWithDeclaredTypes(Base* table, QHash<QString, QString>& types, Q
 }
 
 } // namespace
+
+PostgreSQLColumn::PostgreSQLColumn(PMTableBase* table) : PMColumn(table) {}
+PostgreSQLColumn::~PostgreSQLColumn() = default;
+QString PostgreSQLColumn::getSQLCreate(bool) { return SQLText::columnDefinition(this, dialect); }
 
 PostgreSQLTable::PostgreSQLTable(QPoint const& point, PMModel* model) : PMTableNormal(point, model, nullptr) {}
 PostgreSQLTable::~PostgreSQLTable() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PMColumn.h"
 #include "PMDomain.h"
 #include "PMFunction.h"
 #include "PMKey.h"
@@ -16,6 +17,15 @@
 
 // PostgreSQL's objects. None has a meta-object of its own: each is written
 // and found as its library class.
+
+class PMPOSTGRESQL_EXPORT PostgreSQLColumn : public PMColumn {
+public:
+    explicit PostgreSQLColumn(PMTableBase* table);
+    ~PostgreSQLColumn() override;
+
+    // The column's definition as the table's CREATE TABLE writes it.
+    QString getSQLCreate(bool forScript) override;
+};
 
 class PMPOSTGRESQL_EXPORT PostgreSQLTable : public PMTableNormal {
 public:

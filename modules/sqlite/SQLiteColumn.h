@@ -8,4 +8,7 @@ class PMSQLITE_EXPORT SQLiteColumn : public PMColumn {
 public:
     explicit SQLiteColumn(PMTableBase* table);
     ~SQLiteColumn() override;
+
+    // The column's definition as the table's CREATE TABLE writes it.
+    QString getSQLCreate(bool forScript) override;
 };

@@ -552,3 +552,40 @@ TEST(StatementText, DescriptionsBecomeCommentsInPostgreSQLWhenTheModelStoresThem
             << c.module.toStdString() << " " << c.store;
     }
 }
+
+TEST(StatementText, AColumnDefinesItselfAsItsTableLineWithoutTheKeysAndThePageShowsIt)
+{
+    Modules modules;
+    struct Case {
+        QString module;
+        char const* id;
+        char const* state;
+    };
+    Case const cases[] = {
+        {postgresql, "id integer NOT NULL", "\"a b\" text DEFAULT 'new' CHECK (\"a b\" IN ('new', 'old'))"},
+        {sqlite, "id integer NOT NULL", "\"a b\" text DEFAULT 'new' CHECK (\"a b\" IN ('new', 'old'))"},
+    };
+    for (Case const& c : cases) {
+        Project project(c.module);
+        PMTableNormal* table = addTable(project.model, QStringLiteral("t"), {{"id", "integer"}, {"a b", "text"}});
+        PMColumn* id = table->getColumn(QStringLiteral("id"));
+        id->setMandatory(true);
+        addKey(table, QStringLiteral("pk_t"), PMFlags::KeyPrimary, {QStringLiteral("id")});
+        id->setPrimaryKey(true);
+        PMColumn* state = table->getColumn(QStringLiteral("a b"));
+        state->setDefault(QStringLiteral("'new'"));
+        state->setValues({QStringLiteral("new"), QStringLiteral("old")});
+        SCOPED_TRACE(c.module.toStdString());
+        EXPECT_EQ(id->getSQLCreate(false), QString::fromLatin1(c.id));
+        EXPECT_EQ(state->getSQLCreate(false), QString::fromLatin1(c.state));
+        // The table's own line of the column is the definition, indented, with its key.
+        EXPECT_TRUE(tableStatement(table).contains(QStringLiteral("    ") + QString::fromLatin1(c.id)));
+        EXPECT_TRUE(tableStatement(table).contains(QStringLiteral("    ") + QString::fromLatin1(c.state)));
+
+        QString const page = table->getExportDescription(nullptr, true);
+        EXPECT_TRUE(page.contains(QStringLiteral("<TD>id integer NOT NULL\n</TD>\n<TD> Primary Key  </TD>")))
+            << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<PRE>&quot;a b&quot; text DEFAULT &#39;new&#39;")))
+            << page.toStdString();
+    }
+}
