@@ -787,8 +787,14 @@ int PMTool::doPrint(QStringList const& arguments)
 
     // The report goes to a file beside the target and takes its place once
     // complete, so that a failed run leaves no partial PDF behind. Where no
-    // file can be made there, the printer cannot begin either.
-    QFileInfo const info(target);
+    // file can be made there, the printer cannot begin either. A symbolic
+    // link is followed: the file it names is the one replaced.
+    QFileInfo const given(target);
+    QString const finalName = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
+    QFileInfo const info(finalName);
+    QFile::Permissions const permissions =
+        info.exists() ? info.permissions()
+                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     QString const partName = part.open() ? part.fileName()
                                          : info.absolutePath() + QStringLiteral("/.") + info.fileName() +
@@ -805,12 +811,13 @@ int PMTool::doPrint(QStringList const& arguments)
     if (printer.printerState() == QPrinter::Error)
         return doFail(QStringLiteral("%1: cannot be written").arg(target));
     // The PDF engine writes its file when the painter ends, inside the report.
-    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
+    // Temporary files are made readable by their owner only: the report takes
+    // the old file's permissions, or the usual ones for a new file.
+    QFile::setPermissions(partName, permissions);
+    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(finalName).constData()) != 0)
         return doFail(QStringLiteral("%1: cannot be written: %2")
                           .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
     part.setAutoRemove(false);
-    // Temporary files are made readable by their owner only.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return ExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "PMExportPage.h"
 
+#include <algorithm>
+
 #include "DObject.h"
 #include "MVCExportHTML.h"
 #include "MVCModel.h"
@@ -95,7 +97,9 @@ QString getFooter()
 QPixmap getPicture(DObject* object)
 {
     QRect const rect = object->boundingRect();
-    QPixmap picture(qBound(1, rect.width(), pictureLimit), qBound(1, rect.height(), pictureLimit));
+    int const width = qBound(1, rect.width(), pictureLimit);
+    int const height = qBound(1, rect.height(), std::min(pictureLimit, picturePixels / width));
+    QPixmap picture(width, height);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.translate(-rect.left(), -rect.top());

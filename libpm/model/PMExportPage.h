@@ -32,8 +32,10 @@ PM_EXPORT QString getSectionRow(QString const& label, QString const& value);
 PM_EXPORT QString getFooter();
 
 // The picture of a diagram object as the diagram draws it: its bounding
-// rectangle on white (each side at most pictureLimit pixels).
+// rectangle on white, from its top left corner, each side at most
+// pictureLimit pixels and at most picturePixels pixels in all (64 MB).
 constexpr int pictureLimit = 8192;
+constexpr int picturePixels = 16 * 1024 * 1024;
 PM_EXPORT QPixmap getPicture(DObject* object);
 // The right-aligned picture element of a page (no line end after "</div>").
 PM_EXPORT QString getPictureElement(QString const& fileName, QPixmap const& picture);

@@ -338,6 +338,23 @@ TEST_F(ReportPrintTest, PmtoolPrintsTheExampleIntoAPdfAndLeavesNothingElse)
     EXPECT_TRUE(QFileInfo(out).permissions() & QFileDevice::ReadOther);
 }
 
+TEST_F(ReportPrintTest, PmtoolPrintReplacesTheFileALinkNamesAndKeepsItsPermissions)
+{
+    QString const real = folder.filePath(QStringLiteral("real.pdf"));
+    testsupport::writeFile(real, "old");
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    QString const link = folder.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ProcessResult const result = pmtool({QStringLiteral("print"), example(), link});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(testsupport::readFile(real).startsWith("%PDF"));
+    EXPECT_EQ(QFileInfo(real).permissions() & (QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("link.pdf"), QStringLiteral("real.pdf")}));
+}
+
 TEST_F(ReportPrintTest, PmtoolPrintFailures)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "TestModel.h"
 
+#include "PMExportPage.h"
 #include "PMIndex.h"
 #include "PMIndexColumn.h"
 #include "PMInherit.h"
@@ -317,16 +318,32 @@ namespace {
 
 TEST_F(TablePageTest, AHugeBoxGivesABoundedPictureThatThePageStates)
 {
-    auto* table = new SqlTable(QPoint(0, 0), model);
-    table->setName(QStringLiteral("Wide"));
-    table->setGeometry(QRect(-500000, 0, 1000000, 40));
-    QString const page = table->getExportDescription(nullptr, true);
-    QPixmap const registered = VTLReport::getPixmap(QStringLiteral("pics/Wide.png"));
-    ASSERT_FALSE(registered.isNull());
-    EXPECT_LT(registered.width(), table->boundingRect().width());
-    EXPECT_TRUE(page.contains(QStringLiteral("style=\"width: ") + QString::number(registered.width()) +
-                              QStringLiteral("px; height: ") + QString::number(registered.height()) +
-                              QStringLiteral("px;\"")));
+    struct Case {
+        char const* name;
+        QRect geometry;
+    };
+    Case const cases[] = {
+        {"Wide", QRect(-500000, 0, 1000000, 40)},
+        {"Tall", QRect(0, 0, 60, 1000000)},
+        {"Vast", QRect(0, 0, 100000, 100000)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* table = new SqlTable(QPoint(0, 0), model);
+        table->setName(QString::fromLatin1(c.name));
+        table->setGeometry(c.geometry);
+        QString const page = table->getExportDescription(nullptr, true);
+        QPixmap const registered = VTLReport::getPixmap(QStringLiteral("pics/") + table->getName() + QStringLiteral(".png"));
+        ASSERT_FALSE(registered.isNull());
+        EXPECT_LE(registered.width(), PMExportPage::pictureLimit);
+        EXPECT_LE(registered.height(), PMExportPage::pictureLimit);
+        EXPECT_LE(qint64(registered.width()) * registered.height(), PMExportPage::picturePixels);
+        EXPECT_LT(qint64(registered.width()) * registered.height(),
+                  qint64(table->boundingRect().width()) * table->boundingRect().height());
+        EXPECT_TRUE(page.contains(QStringLiteral("style=\"width: ") + QString::number(registered.width()) +
+                                  QStringLiteral("px; height: ") + QString::number(registered.height()) +
+                                  QStringLiteral("px;\"")));
+    }
 }
 
 } // namespace
