@@ -252,7 +252,9 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
         }
         painter.save();
         painter.translate(area.left(), cursor.y() - done);
-        painter.setClipRect(QRectF(0, done, area.width(), cut - done));
+        // Only the slice's top and bottom are cut: what the layout draws on
+        // the edge of the text width (a right-aligned picture's border) stays.
+        painter.setClipRect(QRectF(-area.left(), done, painter.device()->width(), cut - done));
         // Lines that only touch the slice from another page are left out,
         // not drawn clipped.
         qreal const top = done > 0 ? done + 1 : done;

@@ -316,6 +316,41 @@ TEST_F(ReportPrintTest, RegisteredPicturesShowInPrintedHtml)
     EXPECT_LT(redPixels, 60 * 30 * 2);
 }
 
+TEST_F(ReportPrintTest, ARightAlignedPictureKeepsItsRightEdge)
+{
+    // White with a one-pixel red border on the right, as a box picture's frame.
+    QImage edge(120, 60, QImage::Format_RGB32);
+    edge.fill(Qt::white);
+    for (int y = 0; y < edge.height(); ++y)
+        edge.setPixelColor(edge.width() - 1, y, Qt::red);
+    VTLReport::setPixmap(QStringLiteral("pics/edge.png"), QPixmap::fromImage(edge));
+    QString const file = folder.filePath(QStringLiteral("edge.pdf"));
+    {
+        reporttest::RecordingReport report(model, file);
+        ASSERT_TRUE(report.Begin());
+        report.printHTML(QStringLiteral("<div style=\"text-align: right;\"><img src=\"pics/edge.png\" "
+                                        "style=\"width: 120px; height: 60px;\" align=\"middle\"><br></div>"),
+                         true, true);
+    }
+    ProcessResult const render = testsupport::run(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                     QStringLiteral("-singlefile"), file, folder.filePath(QStringLiteral("edge"))});
+    ASSERT_EQ(render.exitCode, 0) << render.err.constData();
+    QImage const page(folder.filePath(QStringLiteral("edge.png")));
+    ASSERT_FALSE(page.isNull());
+    int redRows = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = page.width() / 2; x < page.width(); ++x) {
+            QColor const c = page.pixelColor(x, y);
+            if (c.red() > 140 && c.green() < 60 && c.blue() < 60) {
+                ++redRows;
+                break;
+            }
+        }
+    // 60 screen pixels at 150 dpi: about 94 rows.
+    EXPECT_GT(redRows, 60);
+}
+
 // ---- pmtool print -------------------------------------------------------------------
 
 ProcessResult pmtool(QStringList const& arguments)
