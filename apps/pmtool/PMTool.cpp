@@ -17,7 +17,6 @@
 #include "SQLiteModelFactory.h"
 
 #include <QDir>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPrinter>
@@ -278,6 +277,19 @@ void appendPathText(QByteArray& out, VTLObjectPathList const& path, PMModel* mod
 }
 
 // The database modules pmtool opens.
+// Whether file ends with the "%%EOF" marker of a finished PDF (white space
+// may follow it).
+bool isCompletePdf(QString const& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5)
+        return false;
+    qint64 const tail = std::min<qint64>(file.size(), 64);
+    if (!file.seek(file.size() - tail))
+        return false;
+    return file.read(tail).trimmed().endsWith("%%EOF");
+}
+
 void registerModules()
 {
     static SQLiteModelFactory sqlite;
@@ -807,8 +819,10 @@ int PMTool::doPrint(QStringList const& arguments)
     printer.setDocName(model->getName());
     if (!model->doPrintReport(&printer))
         return ExitFailure;
-    // A file the engine could not finish (a full disk) is no report.
-    if (printer.printerState() == QPrinter::Error)
+    // A file the engine could not finish (a full disk, a file size limit) is
+    // no report: the engine does not always say so, but its file then lacks
+    // the end-of-file marker that closes every PDF.
+    if (printer.printerState() == QPrinter::Error || !isCompletePdf(partName))
         return doFail(QStringLiteral("%1: cannot be written").arg(target));
     // The PDF engine writes its file when the painter ends, inside the report.
     // Temporary files are made readable by their owner only: the report takes

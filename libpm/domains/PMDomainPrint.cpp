@@ -4,5 +4,5 @@
 
 void PMDomain::doPrint(PMReport* report)
 {
-    report->doPrintHeading(getName(), getComment());
+    PMReportText::doPrintHeading(report, getName(), getComment());
 }

@@ -6,19 +6,19 @@ PMReport::PMReport(QPrinter* printer, PMModel* model) : DReport(printer, model),
 
 PMReport::~PMReport() = default;
 
-void PMReport::doPrintHeading(QString const& name, QString const& comment)
+void PMReportText::doPrintHeading(PMReport* report, QString const& name, QString const& comment)
 {
-    QFont const normal = getPainter()->font();
+    QFont const normal = report->getPainter()->font();
     QFont bold = normal;
     bold.setWeight(QFont::Bold);
-    setFont(bold);
-    PrintLine(QString(), true, false);
-    PrintLine(name.isEmpty() ? QStringLiteral("unknown") : name, true, false);
-    setFont(normal);
+    report->setFont(bold);
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(name.isEmpty() ? QStringLiteral("unknown") : name, true, false);
+    report->setFont(normal);
     if (comment.isEmpty())
         return;
-    PrintLine(QString(), true, false);
-    PrintLine(QStringLiteral("Comment:"), true, false);
-    PrintLine(QString(), true, false);
-    PrintLine(comment.trimmed(), true, true);
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(QStringLiteral("Comment:"), true, false);
+    report->PrintLine(QString(), true, false);
+    report->PrintLine(comment.trimmed(), true, true);
 }

@@ -4,6 +4,7 @@
 #include "PMExport.h"
 
 class PMModel;
+class QString;
 
 // The printed report of a model.
 class PM_EXPORT PMReport : public DReport {
@@ -13,12 +14,16 @@ public:
 
     PMModel* getModel() const { return pmodel; }
 
-    // The opening of an object's section: an empty line and the name in
-    // bold ("unknown" when empty), then, when the comment is not empty,
-    // "Comment:" between empty lines and the comment trimmed. The font is
-    // the one on entry afterwards.
-    void doPrintHeading(QString const& name, QString const& comment);
-
 private:
     PMModel* pmodel = nullptr;
 };
+
+namespace PMReportText {
+
+// The opening of an object's printed section: an empty line and the name
+// in bold ("unknown" when empty), then, when the comment is not empty,
+// "Comment:" between empty lines and the comment trimmed. The font is the
+// one on entry afterwards.
+PM_EXPORT void doPrintHeading(PMReport* report, QString const& name, QString const& comment);
+
+} // namespace PMReportText

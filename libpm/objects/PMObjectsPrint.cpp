@@ -22,17 +22,17 @@ void printDefinition(PMReport* report, QString const& definition)
 
 void PMView::doPrint(PMReport* report)
 {
-    report->doPrintHeading(getName(), getComment());
+    PMReportText::doPrintHeading(report, getName(), getComment());
     printDefinition(report, getDef());
 }
 
 void PMStoredCode::doPrint(PMReport* report)
 {
-    report->doPrintHeading(getName(), getComment());
+    PMReportText::doPrintHeading(report, getName(), getComment());
     printDefinition(report, getDef());
 }
 
 void PMSequence::doPrint(PMReport* report)
 {
-    report->doPrintHeading(getName(), getComment());
+    PMReportText::doPrintHeading(report, getName(), getComment());
 }

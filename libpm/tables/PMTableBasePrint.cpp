@@ -20,7 +20,7 @@ QString nameOrUnknown(MVCModel const* object)
 
 void PMTableBase::doPrint(PMReport* report)
 {
-    report->doPrintHeading(getName(), getComment());
+    PMReportText::doPrintHeading(report, getName(), getComment());
 
     // The box as the diagram draws it, on white, of bounded size.
     report->drawPixmap(PMExportPage::getPicture(this));

@@ -390,6 +390,22 @@ TEST_F(ReportPrintTest, PmtoolPrintReplacesTheFileALinkNamesAndKeepsItsPermissio
               (QStringList{QStringLiteral("link.pdf"), QStringLiteral("real.pdf")}));
 }
 
+TEST_F(ReportPrintTest, PmtoolPrintCutShortByAFileSizeLimitKeepsTheOldReport)
+{
+    QString const out = folder.filePath(QStringLiteral("shop.pdf"));
+    testsupport::writeFile(out, "old report");
+    // The limit stops the write part way; the ignored signal turns it into
+    // failed writes, as a full disk would.
+    ProcessResult const result = testsupport::run(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" print \"$1\" \"$2\""),
+         QStringLiteral(PM_PMTOOL), example(), out});
+    EXPECT_EQ(result.exitCode, 2) << result.err.constData();
+    EXPECT_TRUE(result.err.contains("cannot be written")) << result.err.constData();
+    EXPECT_EQ(testsupport::readFile(out), QByteArray("old report"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("shop.pdf")});
+}
+
 TEST_F(ReportPrintTest, PmtoolPrintFailures)
 {
     struct Case {
