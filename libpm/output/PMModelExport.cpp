@@ -3,6 +3,7 @@
 #include "DDiagramEditor.h"
 #include "MVCExportHTML.h"
 #include "MVCGui.h"
+#include "VTLReport.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -140,14 +141,19 @@ QString PMModel::getExportModelDetails(MVCExportHTML* exporter, bool textOnly)
     page += summaryRow(tabIndent, QStringLiteral("Modification"), E::escape(dateText(getModificationDate())));
     page += QStringLiteral("</TABLE>\n</BODY>\n</html>");
 
-    // The diagram keeps no preview picture: nothing to register or save.
-    if (textOnly || !exporter)
+    QImage const preview = getPreview();
+    if (textOnly || !exporter) {
+        if (textOnly && !preview.isNull())
+            VTLReport::setPixmap(QStringLiteral("pics/preview.png"), QPixmap::fromImage(preview));
         return page;
+    }
     QDir const directory(exporter->getDirectory());
     if (!directory.exists(QStringLiteral("pics")))
         directory.mkdir(QStringLiteral("pics"));
     if (!exporter->doWritePage(QStringLiteral("summary.html"), page))
         return QString();
+    if (!preview.isNull())
+        exporter->doWritePicture(QStringLiteral("pics/preview.png"), QPixmap::fromImage(preview));
     DDiagramEditorCanvas* canvas = getEditorContainer();
     QPixmap const picture = canvas ? canvas->doCreatePixmap() : QPixmap::fromImage(getPicture());
     if (!picture.isNull())

@@ -143,6 +143,27 @@ QRect DDiagram::getObjectsRect() const
     return all;
 }
 
+namespace {
+
+// The visible objects inside area, scaled by scale, on white.
+QImage drawObjects(DDiagram* diagram, QRect const& area, double scale, bool antialiased = false)
+{
+    QSize const size(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.scale(scale, scale);
+    painter.translate(-area.topLeft());
+    diagram->doPaintObjects(&painter);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
 QImage DDiagram::getPicture(QRect area)
 {
     if (!MVCGui::hasGui())
@@ -157,19 +178,23 @@ QImage DDiagram::getPicture(QRect area)
     // One image of at most this many pixels (64 MB); larger diagrams are scaled down.
     double const maxPixels = 16.0 * 1024 * 1024;
     double const pixels = double(area.width()) * double(area.height());
-    double const scale = pixels > maxPixels ? std::sqrt(maxPixels / pixels) : 1.0;
+    return drawObjects(this, area, pixels > maxPixels ? std::sqrt(maxPixels / pixels) : 1.0);
+}
+
+QImage DDiagram::getPreview()
+{
+    QRect const objects = getObjectsRect();
+    if (!MVCGui::hasGui() || objects.isEmpty())
+        return QImage();
+    QRect const area = objects.adjusted(-20, -20, 20, 20);
+    double const scale = std::min({1.0, double(previewWidth) / area.width(), double(previewHeight) / area.height()});
+    if (scale == 1.0)
+        return drawObjects(this, area, scale);
+    // Lines and text drawn much smaller than a pixel vanish: the objects are
+    // drawn antialiased at four times the size and then scaled down smoothly.
+    QImage const large = drawObjects(this, area, std::min(1.0, 4 * scale), true);
     QSize const size(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.scale(scale, scale);
-    painter.translate(-area.topLeft());
-    doPaintObjects(&painter);
-    painter.end();
-    return image;
+    return large.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool DDiagram::doSave(QDomDocument*, QDomElement* element)

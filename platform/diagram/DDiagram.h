@@ -75,6 +75,12 @@ public:
     // white, scaled down when the area is too large for one image; null
     // without a GUI.
     QImage getPicture(QRect area = QRect());
+    // The diagram's preview: its objects with a margin, scaled down to fit
+    // previewWidth x previewHeight pixels (never enlarged); null for a
+    // diagram without visible objects or without a GUI.
+    static constexpr int previewWidth = 320;
+    static constexpr int previewHeight = 240;
+    QImage getPreview();
 
     // The document's XML.
     virtual bool doSave(QDomDocument* doc, QDomElement* element);

@@ -82,8 +82,12 @@ QPixmap DDiagramEditorCanvas::doCreatePixmap()
     if (!pdiagram)
         return QPixmap();
     double const zoom = dZoom > 0 ? dZoom : 1.0;
+    // The canvas's surface, and objects left of, above or beyond it.
     QRect const surface(0, 0, std::max(1, int(width() / zoom)), std::max(1, int(height() / zoom)));
-    return QPixmap::fromImage(pdiagram->getPicture(surface));
+    QRect objects = pdiagram->getObjectsRect();
+    if (!objects.isEmpty())
+        objects.adjust(-20, -20, 20, 20);
+    return QPixmap::fromImage(pdiagram->getPicture(surface.united(objects)));
 }
 
 void DDiagramEditorCanvas::mousePressEvent(QMouseEvent* event)

@@ -93,12 +93,12 @@ inline Report check(QString const& folder)
 }
 
 // The references that the fixed pages hold without a file: the favicon links
-// (no favicon is written) and the preview picture (the diagram has none).
+// (no favicon is written). A diagram without objects has no preview picture
+// either.
 inline QStringList danglingByDesign()
 {
     return {QStringLiteral("allobjects-frame.html: favicon.ico (missing)"),
-            QStringLiteral("allobjects-frame.html: /favicon.ico (outside)"),
-            QStringLiteral("summary.html: pics/preview.png (missing)")};
+            QStringLiteral("allobjects-frame.html: /favicon.ico (outside)")};
 }
 
 // Markup that a page's own writer did not mean: a "<" that starts no known
