@@ -416,3 +416,5 @@ void DDiagram::slotProperties()
 {
     MVCModel::slotProperties(getDiagramEditor());
 }
+
+void DDiagram::doPrintReport() {}

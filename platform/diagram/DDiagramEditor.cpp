@@ -127,4 +127,8 @@ void DDiagramEditor::slotExportHTML()
         pdiagram->slotExportHTML();
 }
 
-void DDiagramEditor::slotPrintReport() {}
+void DDiagramEditor::slotPrintReport()
+{
+    if (pdiagram)
+        pdiagram->doPrintReport();
+}

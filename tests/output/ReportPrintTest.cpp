@@ -188,6 +188,21 @@ TEST_F(ReportPrintTest, TheEditorsPrinterAndMarginsAreUsed)
     EXPECT_EQ(words.front().text, QStringLiteral("Marksummary"));
 }
 
+TEST_F(ReportPrintTest, TheEditorsPrintCommandPrintsTheModelsReport)
+{
+    DDiagramEditor editor(model, nullptr, "editor");
+    QString const file = folder.filePath(QStringLiteral("command.pdf"));
+    QPrinter* printer = editor.getContainer()->getPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    model->listen();
+    editor.slotPrintReport();
+    EXPECT_TRUE(model->log.contains(QStringLiteral("done"))) << model->log.join(' ').toStdString();
+    QStringList const pages = reporttest::pdfPages(file);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Marksummary 1"))) << pages.first().toStdString();
+}
+
 TEST_F(ReportPrintTest, WithoutAnEditorNothingIsPrinted)
 {
     model->listen();
