@@ -127,7 +127,7 @@ bool VTLReport::Begin()
     if (!pprinter || painter.isActive())
         return false;
     // The margins are the report's: the page is the whole sheet.
-    pprinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    pprinter->setFullPage(true);
     if (!painter.begin(pprinter))
         return false;
     nPage = 1;

@@ -36,6 +36,20 @@ TEST_F(ReportTest, BeginFailsWithoutAPrinterOrAWritableOutput)
     EXPECT_EQ(report.getPageNumber(), 0);
 }
 
+TEST_F(ReportTest, TheReportPrintsOnTheWholeSheetAndLeavesThePrintersMarginsAlone)
+{
+    QMarginsF const margins(30, 25, 20, 35);
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
+    VTLReport report(&printer);
+    ASSERT_TRUE(report.Begin());
+    // The report's own margins (15 mm) count from the sheet's edge.
+    EXPECT_EQ(report.getPainter()->device()->width(), printer.paperRect(QPrinter::DevicePixel).toRect().width());
+    EXPECT_EQ(report.getCursor().x(), int(15 / 25.4 * printer.resolution()));
+    report.PrintLine(QStringLiteral("line"), true, false);
+    report.End();
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
+}
+
 TEST_F(ReportTest, LinesMoveTheCursorAndBreakPages)
 {
     VTLReport report(&printer);
