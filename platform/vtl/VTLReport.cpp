@@ -1,7 +1,9 @@
 #include "VTLReport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -13,10 +15,22 @@
 
 namespace {
 
-QHash<QString, QPixmap>& pictures()
+// The registered pictures as PNG bytes: a model's box pictures stay
+// registered after printing, so they are kept compressed.
+struct Pictures {
+    QHash<QString, QByteArray> encoded;
+    qint64 bytes = 0;
+};
+
+Pictures& pictures()
 {
-    static QHash<QString, QPixmap> registry;
+    static Pictures registry;
     return registry;
+}
+
+QImage decode(QByteArray const& bytes)
+{
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "PNG");
 }
 
 // A document whose pictures come from the registry, looked up as the page
@@ -27,11 +41,12 @@ protected:
     {
         if (type != QTextDocument::ImageResource)
             return QVariant();
-        QHash<QString, QPixmap> const& registry = pictures();
+        QHash<QString, QByteArray> const& registry = pictures().encoded;
         QString const keys[] = {name.toString(), QString::fromUtf8(name.toEncoded()),
                                 QUrl::fromPercentEncoding(name.toEncoded())};
         for (QString const& key : keys) {
             auto const found = registry.constFind(key);
+            // The PNG bytes: the layout decodes them once per document.
             if (found != registry.cend())
                 return QVariant(found.value());
         }
@@ -91,12 +106,31 @@ VTLReport::~VTLReport()
 
 void VTLReport::setPixmap(QString const& name, QPixmap const& pixmap)
 {
-    pictures().insert(name, pixmap);
+    QByteArray bytes;
+    if (!pixmap.isNull()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.toImage().save(&buffer, "PNG");
+    }
+    Pictures& registry = pictures();
+    auto const found = registry.encoded.find(name);
+    if (found != registry.encoded.end()) {
+        registry.bytes -= found.value().size();
+        found.value() = bytes;
+    } else {
+        registry.encoded.insert(name, bytes);
+    }
+    registry.bytes += bytes.size();
 }
 
 QPixmap VTLReport::getPixmap(QString const& name)
 {
-    return pictures().value(name);
+    return QPixmap::fromImage(decode(pictures().encoded.value(name)));
+}
+
+qint64 VTLReport::getPixmapBytes()
+{
+    return pictures().bytes;
 }
 
 int VTLReport::toPixels(double mm) const
