@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 #include <QUrl>
 
 #include <algorithm>
@@ -53,6 +55,50 @@ protected:
         return QVariant();
     }
 };
+
+// Shrinks every picture of the document that is wider or taller than room
+// (device pixels) to fit inside it, keeping its ratio.
+void fitPictures(QTextDocument* document, QSize const& room)
+{
+    QTextObjectInterface* handler = document->documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    if (!handler || room.isEmpty())
+        return;
+    struct Fit {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Fit> fits;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment const fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QSizeF const shown = handler->intrinsicSize(document, fragment.position(), format);
+            if (shown.isEmpty() || (shown.width() <= room.width() && shown.height() <= room.height()))
+                continue;
+            // The format's sizes are screen pixels, which the layout scales
+            // to the device: find the scale with a probe of a known size.
+            QTextImageFormat probe = format;
+            probe.setWidth(1000);
+            probe.setHeight(1000);
+            qreal const scale = handler->intrinsicSize(document, fragment.position(), probe).width() / 1000;
+            if (scale <= 0)
+                continue;
+            qreal const factor = std::min(room.width() / shown.width(), room.height() / shown.height());
+            format.setWidth(std::max(1.0, std::floor(shown.width() / scale * factor)));
+            format.setHeight(std::max(1.0, std::floor(shown.height() / scale * factor)));
+            fits.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(document);
+    for (Fit const& fit : fits) {
+        cursor.setPosition(fit.position);
+        cursor.setPosition(fit.position + fit.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fit.format);
+    }
+}
 
 // The vertical extents of a laid-out document's text lines, overlapping ones
 // merged, sorted by their top: a page may end only outside them.
@@ -259,6 +305,7 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
     document.documentLayout()->setPaintDevice(painter.device());
     document.setDefaultFont(painter.font());
     document.setHtml(html);
+    fitPictures(&document, area.size());
     document.setTextWidth(area.width());
     std::vector<Span> const spans = getLineSpans(&document);
     qreal const total = document.size().height();
