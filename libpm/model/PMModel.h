@@ -226,7 +226,7 @@ public:
     // mode, printed as HTML. doPrintReport asks the editor canvas's print
     // set-up first; doPrintReport(printer) prints on the given printer and
     // answers false when printing cannot begin.
-    virtual void doPrintReport();
+    void doPrintReport() override;
     virtual bool doPrintReport(QPrinter* printer);
     // Plain-text report sections for hosts that compose their own reports.
     virtual void doPrintModelDetails(PMReport* report);

@@ -441,3 +441,5 @@ void DDiagram::slotProperties()
 {
     MVCModel::slotProperties(getDiagramEditor());
 }
+
+void DDiagram::doPrintReport() {}

@@ -130,6 +130,10 @@ public:
     // The objects made by the last paste.
     ModelList& getPastedObjects() { return listPasted; }
 
+    // Prints the document's report; the diagram editor's print command
+    // calls it. Nothing here.
+    virtual void doPrintReport();
+
     using MVCModel::slotProperties;
 
 public Q_SLOTS:

@@ -46,8 +46,15 @@ bool DDiagramEditorCanvas::PrintSetup()
     QPrinter* printer = getPrinter();
     if (!MVCGui::canShowWindows())
         return true;
+    QMarginsF const before = printer->pageLayout().margins(QPageLayout::Millimeter);
     QPrintDialog dialog(printer, this);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // Margins set in the dialog become the reports' margins.
+    QMarginsF const after = printer->pageLayout().margins(QPageLayout::Millimeter);
+    if (after != before)
+        setMargins(after.left(), after.right(), after.top(), after.bottom());
+    return true;
 }
 
 void DDiagramEditorCanvas::setSize()
@@ -131,4 +138,8 @@ void DDiagramEditor::slotExportHTML()
         pdiagram->slotExportHTML();
 }
 
-void DDiagramEditor::slotPrintReport() {}
+void DDiagramEditor::slotPrintReport()
+{
+    if (pdiagram)
+        pdiagram->doPrintReport();
+}

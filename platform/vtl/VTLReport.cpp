@@ -1,11 +1,15 @@
 #include "VTLReport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 #include <QUrl>
 
 #include <algorithm>
@@ -13,10 +17,22 @@
 
 namespace {
 
-QHash<QString, QPixmap>& pictures()
+// The registered pictures as PNG bytes: a model's box pictures stay
+// registered after printing, so they are kept compressed.
+struct Pictures {
+    QHash<QString, QByteArray> encoded;
+    qint64 bytes = 0;
+};
+
+Pictures& pictures()
 {
-    static QHash<QString, QPixmap> registry;
+    static Pictures registry;
     return registry;
+}
+
+QImage decode(QByteArray const& bytes)
+{
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "PNG");
 }
 
 // A document whose pictures come from the registry, looked up as the page
@@ -27,17 +43,62 @@ protected:
     {
         if (type != QTextDocument::ImageResource)
             return QVariant();
-        QHash<QString, QPixmap> const& registry = pictures();
+        QHash<QString, QByteArray> const& registry = pictures().encoded;
         QString const keys[] = {name.toString(), QString::fromUtf8(name.toEncoded()),
                                 QUrl::fromPercentEncoding(name.toEncoded())};
         for (QString const& key : keys) {
             auto const found = registry.constFind(key);
+            // The PNG bytes: the layout decodes them once per document.
             if (found != registry.cend())
                 return QVariant(found.value());
         }
         return QVariant();
     }
 };
+
+// Shrinks every picture of the document that is wider or taller than room
+// (device pixels) to fit inside it, keeping its ratio.
+void fitPictures(QTextDocument* document, QSize const& room)
+{
+    QTextObjectInterface* handler = document->documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    if (!handler || room.isEmpty())
+        return;
+    struct Fit {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Fit> fits;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment const fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QSizeF const shown = handler->intrinsicSize(document, fragment.position(), format);
+            if (shown.isEmpty() || (shown.width() <= room.width() && shown.height() <= room.height()))
+                continue;
+            // The format's sizes are screen pixels, which the layout scales
+            // to the device: find the scale with a probe of a known size.
+            QTextImageFormat probe = format;
+            probe.setWidth(1000);
+            probe.setHeight(1000);
+            qreal const scale = handler->intrinsicSize(document, fragment.position(), probe).width() / 1000;
+            if (scale <= 0)
+                continue;
+            qreal const factor = std::min(room.width() / shown.width(), room.height() / shown.height());
+            format.setWidth(std::max(1.0, std::floor(shown.width() / scale * factor)));
+            format.setHeight(std::max(1.0, std::floor(shown.height() / scale * factor)));
+            fits.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(document);
+    for (Fit const& fit : fits) {
+        cursor.setPosition(fit.position);
+        cursor.setPosition(fit.position + fit.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fit.format);
+    }
+}
 
 // The vertical extents of a laid-out document's text lines, overlapping ones
 // merged, sorted by their top: a page may end only outside them.
@@ -91,12 +152,31 @@ VTLReport::~VTLReport()
 
 void VTLReport::setPixmap(QString const& name, QPixmap const& pixmap)
 {
-    pictures().insert(name, pixmap);
+    QByteArray bytes;
+    if (!pixmap.isNull()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.toImage().save(&buffer, "PNG");
+    }
+    Pictures& registry = pictures();
+    auto const found = registry.encoded.find(name);
+    if (found != registry.encoded.end()) {
+        registry.bytes -= found.value().size();
+        found.value() = bytes;
+    } else {
+        registry.encoded.insert(name, bytes);
+    }
+    registry.bytes += bytes.size();
 }
 
 QPixmap VTLReport::getPixmap(QString const& name)
 {
-    return pictures().value(name);
+    return QPixmap::fromImage(decode(pictures().encoded.value(name)));
+}
+
+qint64 VTLReport::getPixmapBytes()
+{
+    return pictures().bytes;
 }
 
 int VTLReport::toPixels(double mm) const
@@ -127,7 +207,7 @@ bool VTLReport::Begin()
     if (!pprinter || painter.isActive())
         return false;
     // The margins are the report's: the page is the whole sheet.
-    pprinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    pprinter->setFullPage(true);
     if (!painter.begin(pprinter))
         return false;
     nPage = 1;
@@ -225,6 +305,7 @@ void VTLReport::printHTML(QString const& html, bool startPage, bool advance)
     document.documentLayout()->setPaintDevice(painter.device());
     document.setDefaultFont(painter.font());
     document.setHtml(html);
+    fitPictures(&document, area.size());
     document.setTextWidth(area.width());
     std::vector<Span> const spans = getLineSpans(&document);
     qreal const total = document.size().height();

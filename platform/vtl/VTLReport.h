@@ -59,6 +59,8 @@ public:
     static void setPixmap(QString const& name, QPixmap const& pixmap);
     // The picture registered under name, or a null pixmap.
     static QPixmap getPixmap(QString const& name);
+    // The bytes the registered pictures take (they are kept as PNG).
+    static qint64 getPixmapBytes();
 
 protected:
     // Ends the page and starts the next; the cursor goes to the top margin.

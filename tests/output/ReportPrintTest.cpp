@@ -188,6 +188,21 @@ TEST_F(ReportPrintTest, TheEditorsPrinterAndMarginsAreUsed)
     EXPECT_EQ(words.front().text, QStringLiteral("Marksummary"));
 }
 
+TEST_F(ReportPrintTest, TheEditorsPrintCommandPrintsTheModelsReport)
+{
+    DDiagramEditor editor(model, nullptr, "editor");
+    QString const file = folder.filePath(QStringLiteral("command.pdf"));
+    QPrinter* printer = editor.getContainer()->getPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    model->listen();
+    editor.slotPrintReport();
+    EXPECT_TRUE(model->log.contains(QStringLiteral("done"))) << model->log.join(' ').toStdString();
+    QStringList const pages = reporttest::pdfPages(file);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Marksummary 1"))) << pages.first().toStdString();
+}
+
 TEST_F(ReportPrintTest, WithoutAnEditorNothingIsPrinted)
 {
     model->listen();
@@ -349,6 +364,132 @@ TEST_F(ReportPrintTest, ARightAlignedPictureKeepsItsRightEdge)
         }
     // 60 screen pixels at 150 dpi: about 94 rows.
     EXPECT_GT(redRows, 60);
+}
+
+// The page as a picture at 150 dots per inch.
+QImage renderPage(QString const& file, int page, QTemporaryDir const& folder)
+{
+    QString const base = folder.filePath(QStringLiteral("page%1").arg(page));
+    ProcessResult const render = testsupport::run(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                     QString::number(page), QStringLiteral("-singlefile"), file, base});
+    return render.exitCode == 0 ? QImage(base + QStringLiteral(".png")) : QImage();
+}
+
+// The columns and rows of a page that hold a pixel of the colour.
+struct Extent {
+    int columns = 0;
+    int rows = 0;
+    int left = -1;
+    int right = -1;
+};
+
+Extent colourExtent(QImage const& page, QColor const& colour)
+{
+    Extent extent;
+    std::vector<bool> rows(page.height(), false);
+    for (int x = 0; x < page.width(); ++x) {
+        bool column = false;
+        for (int y = 0; y < page.height(); ++y) {
+            QColor const c = page.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
+                std::abs(c.blue() - colour.blue()) < 60) {
+                column = true;
+                rows[y] = true;
+            }
+        }
+        if (column) {
+            ++extent.columns;
+            extent.right = x;
+            if (extent.left < 0)
+                extent.left = x;
+        }
+    }
+    extent.rows = int(std::count(rows.begin(), rows.end(), true));
+    return extent;
+}
+
+// A picture as the page writers show it, right-aligned at its size.
+QString pictureElement(QString const& name, QSize const& size)
+{
+    return QStringLiteral("<div style=\"text-align: right;\"><img src=\"%1\" style=\"width: %2px; height: %3px;\" "
+                          "align=\"middle\"><br></div>")
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+TEST_F(ReportPrintTest, APictureWiderThanThePageIsScaledDownToItsWidth)
+{
+    // Green with thick red borders left and right.
+    QImage wide(3000, 200, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < 12; ++x) {
+            wide.setPixelColor(x, y, Qt::red);
+            wide.setPixelColor(wide.width() - 1 - x, y, Qt::red);
+        }
+    VTLReport::setPixmap(QStringLiteral("pics/wide.png"), QPixmap::fromImage(wide));
+    QString const file = folder.filePath(QStringLiteral("wide.pdf"));
+    {
+        reporttest::RecordingReport report(model, file);
+        ASSERT_TRUE(report.Begin());
+        report.printHTML(QStringLiteral("<p>above</p>") + pictureElement(QStringLiteral("pics/wide.png"), wide.size()),
+                         true, true);
+    }
+    QImage const page = renderPage(file, 1, folder);
+    ASSERT_FALSE(page.isNull());
+    // Inside the 15 mm margins of a 150 dpi page, and whole: red at both ends.
+    int const margin = int(15 / 25.4 * 150);
+    Extent const red = colourExtent(page, Qt::red);
+    Extent const green = colourExtent(page, Qt::green);
+    EXPECT_GE(red.left, margin - 2);
+    EXPECT_LE(red.right, page.width() - margin + 2);
+    EXPECT_GT(red.right - red.left, page.width() - 2 * margin - 10);
+    EXPECT_GT(green.left, red.left);
+    EXPECT_LT(green.right, red.right);
+    // The ratio is kept: 3000 x 200 over the area's width.
+    double const height = (red.right - red.left + 1) * 200.0 / 3000;
+    EXPECT_NEAR(green.rows, height, 3);
+}
+
+TEST_F(ReportPrintTest, APictureTallerThanAPageFitsOnOnePage)
+{
+    // Green with a red band at the top and a blue band at the bottom.
+    QImage tall(300, 4000, QImage::Format_RGB32);
+    tall.fill(Qt::green);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < tall.width(); ++x) {
+            tall.setPixelColor(x, y, Qt::red);
+            tall.setPixelColor(x, tall.height() - 1 - y, Qt::blue);
+        }
+    VTLReport::setPixmap(QStringLiteral("pics/tall.png"), QPixmap::fromImage(tall));
+    QString const file = folder.filePath(QStringLiteral("tall.pdf"));
+    {
+        reporttest::RecordingReport report(model, file);
+        ASSERT_TRUE(report.Begin());
+        report.printHTML(QStringLiteral("<p>above</p>") + pictureElement(QStringLiteral("pics/tall.png"), tall.size()) +
+                             QStringLiteral("<p>below</p>"),
+                         true, true);
+    }
+    QStringList const pages = reporttest::pdfPages(file);
+    int whole = 0;
+    for (int i = 1; i <= pages.size(); ++i) {
+        QImage const page = renderPage(file, i, folder);
+        ASSERT_FALSE(page.isNull()) << i;
+        Extent const red = colourExtent(page, Qt::red);
+        Extent const blue = colourExtent(page, Qt::blue);
+        if (red.rows > 0 && blue.rows > 0) {
+            ++whole;
+            // The ratio is kept.
+            Extent const green = colourExtent(page, Qt::green);
+            double const rows = green.rows + red.rows + blue.rows;
+            EXPECT_NEAR(green.columns / rows, 300.0 / 4000, 0.01) << i;
+        }
+    }
+    EXPECT_EQ(whole, 1);
+    EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("below")));
 }
 
 // ---- pmtool print -------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -34,6 +36,20 @@ TEST_F(ReportTest, BeginFailsWithoutAPrinterOrAWritableOutput)
     VTLReport report(&printer);
     EXPECT_FALSE(report.Begin());
     EXPECT_EQ(report.getPageNumber(), 0);
+}
+
+TEST_F(ReportTest, TheReportPrintsOnTheWholeSheetAndLeavesThePrintersMarginsAlone)
+{
+    QMarginsF const margins(30, 25, 20, 35);
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
+    VTLReport report(&printer);
+    ASSERT_TRUE(report.Begin());
+    // The report's own margins (15 mm) count from the sheet's edge.
+    EXPECT_EQ(report.getPainter()->device()->width(), printer.paperRect(QPrinter::DevicePixel).toRect().width());
+    EXPECT_EQ(report.getCursor().x(), int(15 / 25.4 * printer.resolution()));
+    report.PrintLine(QStringLiteral("line"), true, false);
+    report.End();
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
 }
 
 TEST_F(ReportTest, LinesMoveTheCursorAndBreakPages)
@@ -89,6 +105,41 @@ TEST_F(ReportTest, HtmlStartsOnANewPageAndRunsOverPages)
     EXPECT_GE(report.getPageNumber(), 4);
     report.drawPixmap(picture);
     report.End();
+}
+
+TEST_F(ReportTest, RegisteredPicturesComeBackAsTheyWereAndAreKeptCompressed)
+{
+    // A box picture: white, a frame, a line of text, a translucent corner.
+    QImage box(200, 300, QImage::Format_ARGB32_Premultiplied);
+    box.fill(Qt::white);
+    {
+        QPainter painter(&box);
+        painter.drawRect(0, 0, 199, 299);
+        painter.drawText(10, 20, QStringLiteral("orders"));
+        painter.fillRect(150, 250, 40, 40, QColor(0, 0, 255, 100));
+    }
+    QPixmap const picture = QPixmap::fromImage(box);
+    qint64 const before = VTLReport::getPixmapBytes();
+    for (int i = 0; i < 50; ++i)
+        VTLReport::setPixmap(QStringLiteral("pics/box%1.png").arg(i), picture);
+    qint64 const held = VTLReport::getPixmapBytes() - before;
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 50 * 200 * 300 * 4 / 20);
+
+    QPixmap const back = VTLReport::getPixmap(QStringLiteral("pics/box7.png"));
+    ASSERT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_TRUE(VTLReport::getPixmap(QStringLiteral("pics/none.png")).isNull());
+
+    // A later registration replaces the earlier one and its bytes.
+    QPixmap small(10, 10);
+    small.fill(Qt::red);
+    VTLReport::setPixmap(QStringLiteral("pics/box7.png"), small);
+    EXPECT_EQ(VTLReport::getPixmap(QStringLiteral("pics/box7.png")).size(), QSize(10, 10));
+    EXPECT_LT(VTLReport::getPixmapBytes() - before, held);
+    VTLReport::setPixmap(QStringLiteral("pics/box8.png"), QPixmap());
+    EXPECT_TRUE(VTLReport::getPixmap(QStringLiteral("pics/box8.png")).isNull());
 }
 
 TEST_F(ReportTest, MarginsThatLeaveNoRoomPrintNothingAndReturn)
