@@ -137,7 +137,9 @@ bool MVCExportHTML::doFail(QString const& path)
 
 bool MVCExportHTML::doWritePicture(QString const& fileName, QPixmap const& pixmap)
 {
-    if (stringDirectory.isEmpty() || pixmap.isNull())
+    if (stringDirectory.isEmpty())
+        return doFail(fileName);
+    if (pixmap.isNull())
         return false;
     QString const path = stringDirectory + QLatin1Char('/') + fileName;
     return removeLink(path) && pixmap.save(path, "PNG");

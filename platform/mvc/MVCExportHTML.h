@@ -34,14 +34,14 @@ public:
     // + path (fileName without a directory) and counts the failure.
     bool doWritePage(QString const& fileName, QString const& text);
     // Saves a picture as PNG under the directory, replacing a symbolic link
-    // there; nothing for a null picture or an empty directory. Failures are
-    // not reported.
+    // there; nothing for a null picture. Failures are not reported, except
+    // that an empty directory is reported and counted as doWritePage does.
     bool doWritePicture(QString const& fileName, QPixmap const& pixmap);
     // A class icon, once per export: saved as doWritePicture does unless a
     // file (not a symbolic link) of that name exists, which is kept. Answers
     // whether the icon file is in place.
     bool doWriteIcon(QString const& fileName, QPixmap const& pixmap);
-    // Pages that could not be written in this export.
+    // Files reported as not written in this export.
     int getFailureCount() const { return nFailures; }
 
     // Plain text as HTML: & < > " ' become entities.

@@ -127,7 +127,7 @@ TEST(ExportNames, RichTextLosesItsTagsPlainTextIsEscapedAsItIs)
         << document.toHtml().toStdString();
 }
 
-// Without a folder nothing is opened: the page is reported by its own name.
+// Without a folder nothing is opened: each file is reported by its own name.
 TEST(ExportNames, AnEmptyFolderWritesNothing)
 {
     QString const name = QStringLiteral("pm-export-names-%1.html").arg(QCoreApplication::applicationPid());
@@ -138,8 +138,10 @@ TEST(ExportNames, AnEmptyFolderWritesNothing)
     EXPECT_FALSE(exporter.doWritePage(name, QStringLiteral("x")));
     EXPECT_FALSE(exporter.doWritePicture(name + QStringLiteral(".png"), picture));
     EXPECT_FALSE(exporter.doWriteIcon(name + QStringLiteral(".icon.png"), picture));
-    EXPECT_EQ(exporter.getFailureCount(), 1);
-    EXPECT_EQ(capture.texts(), QStringList{QStringLiteral("ERROR: Export...: Failed to write ") + name});
+    EXPECT_EQ(exporter.getFailureCount(), 3);
+    QString const failed = QStringLiteral("ERROR: Export...: Failed to write ");
+    EXPECT_EQ(capture.texts(), QStringList({failed + name, failed + name + QStringLiteral(".png"),
+                                            failed + name + QStringLiteral(".icon.png")}));
     for (QString const& written : {name, name + QStringLiteral(".png"), name + QStringLiteral(".icon.png")}) {
         EXPECT_FALSE(QFileInfo::exists(QLatin1Char('/') + written)) << written.toStdString();
         QFile::remove(QLatin1Char('/') + written);
