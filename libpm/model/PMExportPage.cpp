@@ -4,10 +4,10 @@
 
 #include "DObject.h"
 #include "MVCExportHTML.h"
+#include "MVCGui.h"
 #include "MVCModel.h"
 #include "VTLReport.h"
 
-#include <QFile>
 #include <QPainter>
 
 namespace PMExportPage {
@@ -96,6 +96,9 @@ QString getFooter()
 
 QPixmap getPicture(DObject* object)
 {
+    // Pixmaps need a GUI application.
+    if (!MVCGui::hasGui())
+        return QPixmap();
     QRect const rect = object->boundingRect();
     int const width = qBound(1, rect.width(), pictureLimit);
     int const height = qBound(1, rect.height(), std::min(pictureLimit, picturePixels / width));
@@ -110,9 +113,10 @@ QPixmap getPicture(DObject* object)
 
 QString getPictureElement(QString const& fileName, QPixmap const& picture)
 {
+    // A missing picture takes the place of an empty one.
     return QStringLiteral("<div style=\"text-align: right;\"><img src=\"") + MVCExportHTML::encodeLink(fileName) +
-           QStringLiteral("\" title=\"\"alt=\"\" style=\"width: ") + QString::number(picture.width()) +
-           QStringLiteral("px; height: ") + QString::number(picture.height()) +
+           QStringLiteral("\" title=\"\"alt=\"\" style=\"width: ") + QString::number(std::max(1, picture.width())) +
+           QStringLiteral("px; height: ") + QString::number(std::max(1, picture.height())) +
            QStringLiteral("px;\" align=\"middle\"><br></div>\n");
 }
 
@@ -126,6 +130,8 @@ QString getPictureFileName(MVCExportHTML* exporter, MVCModel const* object)
 
 void doPublishPicture(MVCExportHTML* exporter, MVCModel const* object, QPixmap const& picture, bool textOnly)
 {
+    if (picture.isNull())
+        return;
     QString const fileName = getPictureFileName(exporter, object);
     if (textOnly)
         VTLReport::setPixmap(fileName, picture);
@@ -135,11 +141,9 @@ void doPublishPicture(MVCExportHTML* exporter, MVCModel const* object, QPixmap c
 
 void doWriteClassIcon(MVCExportHTML* exporter, MVCModel const* object, bool textOnly)
 {
-    if (textOnly || !exporter)
+    if (textOnly || !exporter || !MVCGui::hasGui())
         return;
-    QString const fileName = QStringLiteral("pics/") + object->getClassName() + QStringLiteral(".png");
-    if (!QFile::exists(exporter->getDirectory() + QLatin1Char('/') + fileName))
-        exporter->doWritePicture(fileName, object->getIcon());
+    exporter->doWriteIcon(QStringLiteral("pics/") + object->getClassName() + QStringLiteral(".png"), object->getIcon());
 }
 
 QString doWritePage(MVCExportHTML* exporter, MVCModel const* object, QString const& text, bool textOnly)

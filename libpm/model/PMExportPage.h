@@ -34,19 +34,23 @@ PM_EXPORT QString getFooter();
 // The picture of a diagram object as the diagram draws it: its bounding
 // rectangle on white, from its top left corner, each side at most
 // pictureLimit pixels and at most picturePixels pixels in all (64 MB).
+// A null picture without a GUI application.
 constexpr int pictureLimit = 8192;
 constexpr int picturePixels = 16 * 1024 * 1024;
 PM_EXPORT QPixmap getPicture(DObject* object);
-// The right-aligned picture element of a page (no line end after "</div>").
+// The right-aligned picture element of a page, ended by "</div>\n"; a null
+// picture is given as 1 x 1 pixels.
 PM_EXPORT QString getPictureElement(QString const& fileName, QPixmap const& picture);
 // The file the page's picture of the object has, relative to the page.
 PM_EXPORT QString getPictureFileName(MVCExportHTML* exporter, MVCModel const* object);
 // File mode: writes the picture under its file name; text-only mode
-// registers it for the printed report under the same name.
+// registers it for the printed report under the same name. Nothing for a
+// null picture.
 PM_EXPORT void doPublishPicture(MVCExportHTML* exporter, MVCModel const* object, QPixmap const& picture,
                                 bool textOnly);
 // File mode: writes the class icon as "pics/" + class name + ".png" unless
-// that file exists. Nothing in text-only mode.
+// that file exists, once per export (MVCExportHTML::doWriteIcon). Nothing in
+// text-only mode or without a GUI application.
 PM_EXPORT void doWriteClassIcon(MVCExportHTML* exporter, MVCModel const* object, bool textOnly);
 // File mode: writes the page under the object's page file name and answers
 // it, or the empty text when it cannot be written (reported). Text-only

@@ -22,23 +22,33 @@ public:
     // for a name that is a plain file name. A name with "/", "\", NUL or
     // control characters, an empty name, "." or "..", and a name whose file
     // another object of this export already has (also alike up to case), get
-    // a safe distinct file instead. One object keeps one file per export.
+    // a safe distinct file instead; a name longer than 200 UTF-8 bytes is cut
+    // to them. One object keeps one file per export.
     QString getPageFileName(MVCModel const* object);
     // The object's picture: "pics/" + the base of its page file + ".png".
     QString getPictureFileName(MVCModel const* object);
 
-    // Writes text (UTF-8) to directory + "/" + fileName. When the file cannot
-    // be written it reports "ERROR", "Export...", "Failed to write " + path
-    // and counts the failure.
+    // Writes text (UTF-8) to directory + "/" + fileName; a symbolic link
+    // there is replaced by the file. When the file cannot be written, or the
+    // directory is empty, it reports "ERROR", "Export...", "Failed to write "
+    // + path (fileName without a directory) and counts the failure.
     bool doWritePage(QString const& fileName, QString const& text);
-    // Saves a picture as PNG under the directory; failures are not reported.
+    // Saves a picture as PNG under the directory, replacing a symbolic link
+    // there; nothing for a null picture. Failures are not reported, except
+    // that an empty directory is reported and counted as doWritePage does.
     bool doWritePicture(QString const& fileName, QPixmap const& pixmap);
-    // Pages that could not be written in this export.
+    // A class icon, once per export: saved as doWritePicture does unless a
+    // file (not a symbolic link) of that name exists, which is kept. Answers
+    // whether the icon file is in place.
+    bool doWriteIcon(QString const& fileName, QPixmap const& pixmap);
+    // Files reported as not written in this export.
     int getFailureCount() const { return nFailures; }
 
     // Plain text as HTML: & < > " ' become entities.
     static QString escape(QString const& text);
-    // A rich text's plain text (tags removed, entities decoded), escaped.
+    // A rich text's plain text, escaped: a text with tags
+    // (TKRichText::hasTags) loses them and has its entities decoded; any
+    // other text is escaped as it is.
     static QString escapeRichText(QString const& richText);
     // A relative file name as a link target (href, src): percent-encoded,
     // "/" kept.
@@ -46,6 +56,7 @@ public:
 
 private:
     QString getFileBase(MVCModel const* object);
+    bool doFail(QString const& path);
 
     QString stringDirectory;
     QHash<MVCModel const*, QString> hashBases;
@@ -54,5 +65,7 @@ private:
     // The next suffix to try per lower-cased base, so that many names alike
     // cost one look-up each.
     QHash<QString, int> hashNextSuffix;
+    // The class icons handled in this export, and whether each is in place.
+    QHash<QString, bool> hashIcons;
     int nFailures = 0;
 };

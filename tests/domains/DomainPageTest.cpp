@@ -141,4 +141,33 @@ TEST_F(DomainPageTest, HostileNamesAreEscapedAndStayInsideTheFolder)
     }
 }
 
+// Annotation and description lose their tags only when they hold tags; a
+// plain text keeps every character and its line breaks, escaped.
+TEST_F(DomainPageTest, NotesLoseRealTagsOnly)
+{
+    struct Case {
+        char const* note;
+        char const* shown;
+    } const cases[] = {
+        {"Line one\n<b>bold</b> text", "Line one\nbold text"},
+        {"5 < 6 <i>it</i>", "5 &lt; 6 it"},
+        {"Kept for a<b and b>c tests", "Kept for a&lt;b and b&gt;c tests"},
+        {"first\n  second & third", "first\n  second &amp; third"},
+        {"<b></b>", ""},
+    };
+    for (Case const& c : cases) {
+        PMDomain* domain = model->getNewDomain();
+        domain->setName(QStringLiteral("D"));
+        domain->setAnnotation(QString::fromUtf8(c.note));
+        domain->setDescription(QString::fromUtf8(c.note));
+        QString const shown = QString::fromUtf8(c.shown);
+        QString const page = domain->getExportDescription(nullptr, true);
+        EXPECT_TRUE(page.contains(QStringLiteral("       <PRE> Annotation \n       ") + shown +
+                                  QStringLiteral("</PRE>\n       <PRE> Description \n       ") + shown +
+                                  QStringLiteral("</PRE>       </DL>")))
+            << c.note << "\n" << page.toStdString();
+        delete domain;
+    }
+}
+
 } // namespace

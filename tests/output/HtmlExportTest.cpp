@@ -531,4 +531,34 @@ TEST_F(HtmlExportTest, HostileNamesStayInsideTheFolderAndEscaped)
     EXPECT_EQ(distinct.size(), names.size() + 1);
 }
 
+// Names too long for a file name, alike up to the cut: the export writes each
+// page under its own cut name and the object list links to it.
+TEST_F(HtmlExportTest, LongNamesAlikeUpToTheCutGetPagesOfTheirOwn)
+{
+    QString const stem(130, QChar(0xe9));
+    QStringList const names = {stem, stem + QStringLiteral("b"), QString(300, QLatin1Char('x'))};
+    for (QString const& name : names)
+        addTable(name);
+    Diagnostics::Capture capture;
+    ASSERT_TRUE(model->doExportHTML(dir()));
+    EXPECT_EQ(capture.texts(), QStringList());
+    EXPECT_EQ(htmllinks::check(dir()).problems, htmllinks::danglingByDesign());
+    QStringList pages = QDir(dir()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    pages.removeOne(QStringLiteral("index.html"));
+    pages.removeOne(QStringLiteral("summary.html"));
+    pages.removeOne(QStringLiteral("allobjects-frame.html"));
+    QStringList const cut = {QString(100, QChar(0xe9)), QString(100, QChar(0xe9)) + QStringLiteral("-2"),
+                             QString(200, QLatin1Char('x'))};
+    QStringList expected;
+    for (QString const& base : cut)
+        expected << base + QStringLiteral(".html");
+    expected.sort();
+    pages.sort();
+    EXPECT_EQ(pages, expected);
+    QString const list = readText(dir() + QStringLiteral("/allobjects-frame.html"));
+    for (QString const& base : cut)
+        EXPECT_TRUE(list.contains(QStringLiteral("<A HREF=\"") + MVCExportHTML::encodeLink(base + QStringLiteral(".html"))))
+            << base.toStdString();
+}
+
 } // namespace

@@ -372,3 +372,94 @@ TEST_F(TablePageTest, TablesNamedAlikeUpToCaseGetTheirOwnFilesAndPictures)
 }
 
 } // namespace
+
+namespace {
+
+// A name too long for a file name: the page, its picture element and the
+// picture agree on the cut file, and nothing fails.
+TEST_F(TablePageTest, ALongNameIsWrittenUnderItsCutFileName)
+{
+    ExportFolder folder;
+    auto* table = new SqlTable(QPoint(0, 0), model);
+    table->setName(QString(130, QChar(0xe9)));
+    Diagnostics::Capture capture;
+    QString const page = table->getExportDescription(&folder.exporter, false);
+    EXPECT_EQ(capture.texts(), QStringList());
+    QString const pageFile = folder.exporter.getPageFileName(table);
+    QString const pictureFile = folder.exporter.getPictureFileName(table);
+    EXPECT_EQ(pageFile, QString(100, QChar(0xe9)) + QStringLiteral(".html"));
+    EXPECT_FALSE(page.isEmpty());
+    EXPECT_EQ(folder.read(pageFile), page);
+    EXPECT_TRUE(folder.exists(pictureFile));
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"") + MVCExportHTML::encodeLink(pictureFile) + QLatin1Char('"')));
+    EXPECT_TRUE(page.contains(QStringLiteral("<title> ") + table->getName() + QStringLiteral(" </title>")));
+}
+
+// Links in the folder, to files outside it or to nothing: the page, the
+// picture and the class icon replace them, and the outside stays untouched.
+TEST_F(TablePageTest, LinksInTheFolderAreReplacedAndTheOutsideStaysUnchanged)
+{
+    ExportFolder folder;
+    QTemporaryDir outside;
+    struct Case {
+        char const* file;
+        char const* target;
+        bool targetExists;
+    } const cases[] = {
+        {"Customer.html", "page.html", true},
+        {"pics/Customer.png", "picture.png", true},
+        {"pics/PMTableNormal.png", "icon.png", false},
+    };
+    for (Case const& c : cases) {
+        QString const target = outside.path() + QLatin1Char('/') + QLatin1String(c.target);
+        if (c.targetExists)
+            testsupport::writeFile(target, "outside");
+        ASSERT_TRUE(QFile::link(target, folder.path(QLatin1String(c.file)))) << c.file;
+    }
+    QString const page = customer()->getExportDescription(&folder.exporter, false);
+    EXPECT_EQ(folder.read(QStringLiteral("Customer.html")), page);
+    for (Case const& c : cases) {
+        QString const target = outside.path() + QLatin1Char('/') + QLatin1String(c.target);
+        QFileInfo const info(folder.path(QLatin1String(c.file)));
+        EXPECT_TRUE(info.isFile() && !info.isSymLink()) << c.file;
+        if (c.targetExists)
+            EXPECT_EQ(testsupport::readFile(target), QByteArray("outside")) << c.file;
+        else
+            EXPECT_FALSE(QFileInfo::exists(target)) << c.file;
+    }
+    EXPECT_FALSE(QImage(folder.path(QStringLiteral("pics/PMTableNormal.png"))).isNull());
+}
+
+// The class icon is looked at once per export: a later table of the class
+// neither checks nor writes it again; a new export does.
+TEST_F(TablePageTest, TheClassIconIsHandledOncePerExport)
+{
+    ExportFolder folder;
+    QString const icon = QStringLiteral("pics/PMTableNormal.png");
+    addTable(model, QStringLiteral("first"))->getExportDescription(&folder.exporter, false);
+    ASSERT_TRUE(folder.exists(icon));
+    QFile::remove(folder.path(icon));
+    addTable(model, QStringLiteral("second"))->getExportDescription(&folder.exporter, false);
+    EXPECT_FALSE(folder.exists(icon));
+    EXPECT_TRUE(folder.exists(QStringLiteral("second.html")));
+    MVCExportHTML next(folder.dir.path());
+    addTable(model, QStringLiteral("third"))->getExportDescription(&next, false);
+    EXPECT_TRUE(folder.exists(icon));
+}
+
+// A picture that could not be made (no GUI application) gives no file and no
+// registration; its element states one pixel, as for an empty picture.
+TEST_F(TablePageTest, ANullPictureIsNeitherWrittenNorRegistered)
+{
+    ExportFolder folder;
+    auto* table = new SqlTable(QPoint(0, 0), model);
+    table->setName(QStringLiteral("Nothing"));
+    PMExportPage::doPublishPicture(&folder.exporter, table, QPixmap(), false);
+    PMExportPage::doPublishPicture(&folder.exporter, table, QPixmap(), true);
+    EXPECT_TRUE(folder.files().isEmpty());
+    EXPECT_TRUE(VTLReport::getPixmap(QStringLiteral("pics/Nothing.png")).isNull());
+    EXPECT_EQ(PMExportPage::getPictureElement(QStringLiteral("pics/Nothing.png"), QPixmap()),
+              picture(QStringLiteral("pics/Nothing.png"), 1, 1));
+}
+
+} // namespace
