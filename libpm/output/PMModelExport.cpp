@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -147,11 +148,21 @@ QString PMModel::getExportModelDetails(MVCExportHTML* exporter, bool textOnly)
             VTLReport::setPixmap(QStringLiteral("pics/preview.png"), QPixmap::fromImage(preview));
         return page;
     }
-    QDir const directory(exporter->getDirectory());
-    if (!directory.exists(QStringLiteral("pics")))
-        directory.mkdir(QStringLiteral("pics"));
+    // Without a folder the page writer reports the failure; nothing is made
+    // in the current directory. A "pics" that is a symbolic link is replaced
+    // by a folder of the export's own, as its files are.
+    if (!exporter->getDirectory().isEmpty()) {
+        QDir directory(exporter->getDirectory());
+        if (QFileInfo(directory.filePath(QStringLiteral("pics"))).isSymLink())
+            directory.remove(QStringLiteral("pics"));
+        if (!directory.exists(QStringLiteral("pics")))
+            directory.mkdir(QStringLiteral("pics"));
+    }
     if (!exporter->doWritePage(QStringLiteral("summary.html"), page))
         return QString();
+    // Pictures need a GUI application.
+    if (!MVCGui::hasGui())
+        return page;
     if (!preview.isNull())
         exporter->doWritePicture(QStringLiteral("pics/preview.png"), QPixmap::fromImage(preview));
     DDiagramEditorCanvas* canvas = getEditorContainer();

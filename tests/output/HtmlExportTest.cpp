@@ -562,3 +562,31 @@ TEST_F(HtmlExportTest, LongNamesAlikeUpToTheCutGetPagesOfTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HtmlExportTest, ThePicturesFolderIsTheExportsOwn)
+{
+    addTable(QStringLiteral("t"));
+    // A "pics" that links to a folder outside is replaced, not written through.
+    QString const outside = temp.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(dir()));
+    ASSERT_TRUE(QFile::link(outside, dir() + QStringLiteral("/pics")));
+    ASSERT_TRUE(model->doExportHTML(dir()));
+    EXPECT_FALSE(QFileInfo(dir() + QStringLiteral("/pics")).isSymLink());
+    EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/pics/qm_diagram.png")));
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // Without a folder nothing is made where the program runs.
+    QString const here = QDir::currentPath();
+    QString const work = temp.path() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(QDir::setCurrent(work));
+    MVCExportHTML nowhere;
+    EXPECT_TRUE(model->getExportModelDetails(&nowhere, false).isEmpty());
+    QDir::setCurrent(here);
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+} // namespace
