@@ -184,18 +184,29 @@ PMModel* load(MVCContainer* project, QString const& file, int validationLevel)
     return model;
 }
 
+// load, timed and reported with the model's object count; null when it fails.
+PMModel* timedLoad(MVCContainer* project, QString const& file, int validationLevel, qint64* objects)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PMModel* model = load(project, file, validationLevel);
+    if (!model)
+        return nullptr;
+    *objects = objectCount(model);
+    report("load", *objects, timer);
+    return model;
+}
+
 // The documentation into directory: the time, and the files and bytes written.
 int html(QString const& file, QString const& directory)
 {
     MVCContainer project(nullptr, "bench");
-    QElapsedTimer timer;
-    timer.start();
-    PMModel* model = load(&project, file, -1);
+    qint64 objects = 0;
+    PMModel* model = timedLoad(&project, file, -1, &objects);
     if (!model)
         return 1;
-    qint64 const objects = objectCount(model);
-    report("load", objects, timer);
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     bool const written = model->doExportHTML(directory);
     report("html", objects, timer);
     qint64 files = 0;
@@ -214,14 +225,12 @@ int html(QString const& file, QString const& directory)
 int print(QString const& file, QString const& out)
 {
     MVCContainer project(nullptr, "bench");
-    QElapsedTimer timer;
-    timer.start();
-    PMModel* model = load(&project, file, -1);
+    qint64 objects = 0;
+    PMModel* model = timedLoad(&project, file, -1, &objects);
     if (!model)
         return 1;
-    qint64 const objects = objectCount(model);
-    report("load", objects, timer);
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -239,15 +248,13 @@ int print(QString const& file, QString const& out)
 int run(char const* step, QString const& file)
 {
     MVCContainer project(nullptr, "bench");
-    QElapsedTimer timer;
-    timer.start();
     // Validation runs with the level's rules and the file's stored severities, as pmtool's does.
     bool const validate = std::strcmp(step, "validate") == 0;
-    PMModel* model = load(&project, file, validate ? MVCModel::ValidationHigh : -1);
+    qint64 objects = 0;
+    PMModel* model = timedLoad(&project, file, validate ? MVCModel::ValidationHigh : -1, &objects);
     if (!model)
         return 1;
-    qint64 objects = objectCount(model);
-    report("load", objects, timer);
+    QElapsedTimer timer;
     if (std::strcmp(step, "save") == 0) {
         timer.restart();
         PMModelDocument::Result result;

@@ -7,23 +7,13 @@
 
 // The index parts of a table's printed section.
 
-namespace {
-
-QString nameOrUnknown(MVCModel const* object)
-{
-    QString const name = object->getName();
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
-}
-
-} // namespace
-
 void PMTableBase::doPrintIndexList(PMReport* report)
 {
     report->PrintLine(QString(), true, false);
     report->PrintLine(QStringLiteral("INDEXS (") + getName() + QStringLiteral(")"), true, false);
     report->PrintLine(QString(), true, false);
     for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex"))
-        report->PrintLine(nameOrUnknown(index), true, false);
+        report->PrintLine(PMReportText::getNameOrUnknown(index->getName()), true, false);
 }
 
 void PMTableBase::doPrintIndexDetails(PMReport* report)
@@ -31,11 +21,11 @@ void PMTableBase::doPrintIndexDetails(PMReport* report)
     QFont const normal = report->getPainter()->font();
     QFont bold = normal;
     bold.setWeight(QFont::Bold);
-    QString const table = nameOrUnknown(this);
+    QString const table = PMReportText::getNameOrUnknown(getName());
     for (PMIndex* index : childrenOf<PMIndex>(this, "PMIndex")) {
         report->setFont(bold);
         report->PrintLine(QString(), true, false);
-        report->PrintLine(table + QStringLiteral(" - ") + nameOrUnknown(index), true, false);
+        report->PrintLine(table + QStringLiteral(" - ") + PMReportText::getNameOrUnknown(index->getName()), true, false);
         report->setFont(normal);
 
         QString const comment = index->getComment();

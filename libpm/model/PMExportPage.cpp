@@ -146,6 +146,14 @@ void doWriteClassIcon(MVCExportHTML* exporter, MVCModel const* object, bool text
     exporter->doWriteIcon(QStringLiteral("pics/") + object->getClassName() + QStringLiteral(".png"), object->getIcon());
 }
 
+QString getBoxPicture(MVCExportHTML* exporter, DObject* object, bool textOnly)
+{
+    QPixmap const picture = getPicture(object);
+    doPublishPicture(exporter, object, picture, textOnly);
+    doWriteClassIcon(exporter, object, textOnly);
+    return getPictureElement(getPictureFileName(exporter, object), picture);
+}
+
 QString doWritePage(MVCExportHTML* exporter, MVCModel const* object, QString const& text, bool textOnly)
 {
     if (textOnly)

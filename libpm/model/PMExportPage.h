@@ -52,6 +52,9 @@ PM_EXPORT void doPublishPicture(MVCExportHTML* exporter, MVCModel const* object,
 // that file exists, once per export (MVCExportHTML::doWriteIcon). Nothing in
 // text-only mode or without a GUI application.
 PM_EXPORT void doWriteClassIcon(MVCExportHTML* exporter, MVCModel const* object, bool textOnly);
+// The picture block of a box's page: draws the box (getPicture), publishes
+// the picture and writes the class icon, and answers the picture element.
+PM_EXPORT QString getBoxPicture(MVCExportHTML* exporter, DObject* object, bool textOnly);
 // File mode: writes the page under the object's page file name and answers
 // it, or the empty text when it cannot be written (reported). Text-only
 // mode answers the text.

@@ -6,6 +6,11 @@ PMReport::PMReport(QPrinter* printer, PMModel* model) : DReport(printer, model),
 
 PMReport::~PMReport() = default;
 
+QString PMReportText::getNameOrUnknown(QString const& name)
+{
+    return name.isEmpty() ? QStringLiteral("unknown") : name;
+}
+
 void PMReportText::doPrintHeading(PMReport* report, QString const& name, QString const& comment)
 {
     QFont const normal = report->getPainter()->font();
@@ -13,7 +18,7 @@ void PMReportText::doPrintHeading(PMReport* report, QString const& name, QString
     bold.setWeight(QFont::Bold);
     report->setFont(bold);
     report->PrintLine(QString(), true, false);
-    report->PrintLine(name.isEmpty() ? QStringLiteral("unknown") : name, true, false);
+    report->PrintLine(getNameOrUnknown(name), true, false);
     report->setFont(normal);
     if (comment.isEmpty())
         return;

@@ -20,6 +20,9 @@ private:
 
 namespace PMReportText {
 
+// The name as the printed sections show it: "unknown" when empty.
+PM_EXPORT QString getNameOrUnknown(QString const& name);
+
 // The opening of an object's printed section: an empty line and the name
 // in bold ("unknown" when empty), then, when the comment is not empty,
 // "Comment:" between empty lines and the comment trimmed. The font is the

@@ -36,15 +36,11 @@ QString getCodePage(MVCExportHTML* exporter, MVCModel* object, bool textOnly, QS
 
 QString PMView::getExportDescription(MVCExportHTML* exporter, bool textOnly)
 {
-    QPixmap const picture = PMExportPage::getPicture(this);
-    PMExportPage::doPublishPicture(exporter, this, picture, textOnly);
-    PMExportPage::doWriteClassIcon(exporter, this, textOnly);
-
     QString text = PMExportPage::getHead(this, textOnly) +
                    PMExportPage::getHeading(blanks, QStringLiteral("View ") + MVCExportHTML::escape(getName()),
                                             getComment(), getAnnotation(), getDescription()) +
                    PMExportPage::getHeadingEnd(blanks) +
-                   PMExportPage::getPictureElement(PMExportPage::getPictureFileName(exporter, this), picture) +
+                   PMExportPage::getBoxPicture(exporter, this, textOnly) +
                    QStringLiteral("       <HR>\n       <P>\n") +
                    PMExportPage::getSectionStart(QStringLiteral("View Structure"));
     for (MVCModel* column : getModels(QString(), QString(), QStringLiteral("PMViewColumn"), -1)) {

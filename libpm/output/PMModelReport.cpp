@@ -11,11 +11,6 @@
 
 namespace {
 
-QString nameOrUnknown(MVCModel const* object)
-{
-    QString const name = object->getName();
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
-}
 
 // The title block of a section, in bold: an empty line, the title, an empty
 // line; then the font the report had on entry.
@@ -112,7 +107,7 @@ void PMModel::doPrintTableList(PMReport* report)
     printTitle(report, QStringLiteral("TABLES"));
     const ModelList tables = getModels(QString(), QString(), QStringLiteral("PMTableNormal"), -1);
     for (MVCModel* table : tables)
-        report->PrintLine(nameOrUnknown(table), true, false);
+        report->PrintLine(PMReportText::getNameOrUnknown(table->getName()), true, false);
 }
 
 void PMModel::doPrintViewList(PMReport* report)
@@ -120,7 +115,7 @@ void PMModel::doPrintViewList(PMReport* report)
     printTitle(report, QStringLiteral("VIEWS"));
     const ModelList views = getModels(QString(), QString(), QStringLiteral("PMView"), -1);
     for (MVCModel* view : views)
-        report->PrintLine(nameOrUnknown(view), true, false);
+        report->PrintLine(PMReportText::getNameOrUnknown(view->getName()), true, false);
 }
 
 void PMModel::doPrintReferenceList(PMReport* report)
@@ -133,7 +128,7 @@ void PMModel::doPrintReferenceList(PMReport* report)
         if (handle->getHandleType() != DHandle::HandleGlue || !handle->getPartner() || handle->getPartnerPlace() != 0)
             continue;
         if (PMReference const* reference = qobject_cast<PMReference*>(handle->getPartner()->getOwner()))
-            report->PrintLine(nameOrUnknown(reference), true, false);
+            report->PrintLine(PMReportText::getNameOrUnknown(reference->getName()), true, false);
     }
 }
 

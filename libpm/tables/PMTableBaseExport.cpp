@@ -41,15 +41,11 @@ QString const blanks = QStringLiteral("       ");
 QString PMTableBase::getExportDescription(MVCExportHTML* exporter, bool textOnly)
 {
     QList<PMColumn*> const columns = childrenOf<PMColumn>(this, "PMColumn");
-    QPixmap const picture = PMExportPage::getPicture(this);
-    PMExportPage::doPublishPicture(exporter, this, picture, textOnly);
-    PMExportPage::doWriteClassIcon(exporter, this, textOnly);
-
     QString text = PMExportPage::getHead(this, textOnly) +
                    PMExportPage::getHeading(tab, QStringLiteral("Table ") + MVCExportHTML::escape(getName()),
                                             getComment(), getAnnotation(), getDescription()) +
                    PMExportPage::getHeadingEnd(tab) +
-                   PMExportPage::getPictureElement(PMExportPage::getPictureFileName(exporter, this), picture) +
+                   PMExportPage::getBoxPicture(exporter, this, textOnly) +
                    QStringLiteral("\t<HR>\n\t<P>\n") + PMExportPage::getSectionStart(QStringLiteral("Table Structure"));
     for (PMColumn* column : columns)
         text += getColumnRow(column);
@@ -81,15 +77,11 @@ QString PMTableBase::getExportColumnDetail()
 QString PMTableDerived::getExportDescription(MVCExportHTML* exporter, bool textOnly)
 {
     QList<PMColumn*> const columns = childrenOf<PMColumn>(this, "PMColumn");
-    QPixmap const picture = PMExportPage::getPicture(this);
-    PMExportPage::doPublishPicture(exporter, this, picture, textOnly);
-    PMExportPage::doWriteClassIcon(exporter, this, textOnly);
-
     QString text = PMExportPage::getHead(this, textOnly) +
                    PMExportPage::getHeading(blanks, QStringLiteral("Table Derived ") + MVCExportHTML::escape(getName()),
                                             getComment(), getAnnotation(), getDescription()) +
                    PMExportPage::getHeadingEnd(blanks) +
-                   PMExportPage::getPictureElement(PMExportPage::getPictureFileName(exporter, this), picture) +
+                   PMExportPage::getBoxPicture(exporter, this, textOnly) +
                    QStringLiteral("\t<HR>\n\t<P>\n") + PMExportPage::getSectionStart(QStringLiteral("Inherited Tables"));
     for (QString const& name : getInheritedTableNames())
         text += getNameRow(name);

@@ -8,16 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-
-QString nameOrUnknown(MVCModel const* object)
-{
-    QString const name = object->getName();
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
-}
-
-} // namespace
-
 void PMTableBase::doPrint(PMReport* report)
 {
     PMReportText::doPrintHeading(report, getName(), getComment());
@@ -36,7 +26,7 @@ void PMTableBase::doPrintColumnList(PMReport* report)
     report->PrintLine(QStringLiteral("COLUMNS (") + getName() + QStringLiteral(")"), true, false);
     report->PrintLine(QString(), true, false);
     for (PMColumn* column : childrenOf<PMColumn>(this, "PMColumn"))
-        report->PrintLine(nameOrUnknown(column), true, false);
+        report->PrintLine(PMReportText::getNameOrUnknown(column->getName()), true, false);
 }
 
 void PMTableBase::doPrintColumnDetails(PMReport* report)
